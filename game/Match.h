@@ -1,0 +1,45 @@
+#pragma once
+// The flow of a match: turns, waits for a person, computer moves, tallies, pauses, and the commands that
+// start and stop matches. A match runs inside the command that started it and keeps the window alive
+// through the host, so commands arrive nested inside a running match.
+
+#include "game/Board.h"
+#include "game/MatchHost.h"
+#include "game/MatchState.h"
+#include "game/Random.h"
+
+namespace quarnel {
+
+class Match {
+ public:
+  // A Start or Play Continuous command arriving deeper than this is ignored, so holding F3 during a
+  // match cannot exhaust the stack.
+  static constexpr int MaxNesting = 16;
+
+  Match(MatchState& state, MatchHost& host, RandomSource& random);
+
+  // One game from the empty board; returns with gameOver true.
+  void StartMatch();
+  void StopMatch();
+
+  // The menu commands.
+  void StartGame1Click();
+  void EndGame1Click();
+  void PlayContinuous1Click();
+  // The first steps of the exit sequence: stop, end continuous play, mark the program as exiting.
+  void BeginExit();
+
+  // Matches currently running, nested ones included.
+  int NestingDepth() const { return depth_; }
+
+ private:
+  void RunTurnLoop();
+  void WaitForHumanMove(Mark mark);
+
+  MatchState& state_;
+  MatchHost& host_;
+  RandomSource& random_;
+  int depth_ = 0;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,36 @@
+#pragma once
+// The record of the current match, the tallies and the search statistics. The main window owns the one
+// instance; the match flow, the search, the renderer and the pointer handler read and write it in place.
+
+#include <cstdint>
+#include <string>
+
+#include "game/Board.h"
+
+namespace quarnel {
+
+struct MatchState {
+  bool gameOver = true;       // no game runs, or a stop was asked for
+  bool xToMove = true;        // the side the status line announces
+  bool matchStarted = false;  // set by the first match, never cleared
+  bool exiting = false;       // shutting down: nothing is drawn any more
+  bool continuous = false;    // another game follows when one ends
+  bool showStats = false;     // copies of the display options, refreshed by each match start
+  bool delayOn = false;
+  bool showFrames = false;
+  BoardWord board = 0;
+  std::int32_t winner = -1;   // -1 none yet, 0 tie, 1 X won, 2 O won
+  std::int32_t bestCell = 0;  // written by top-level searches only
+  std::int32_t winsX = 0;
+  std::int32_t winsO = 0;
+  std::int32_t ties = 0;
+  std::int32_t gamesPlayed = 0;
+  std::int32_t evalTotal = 0;
+  std::int32_t evalThisMove = 0;
+  std::int32_t evalMax = 0;
+  std::int32_t clickedCell = 0;  // -1 while a wait for a person has seen no release
+  std::int32_t moveCount = 0;
+  std::string resultText;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,80 @@
+#pragma once
+// This platform's text mode, which Linux lacks: every LF written reaches the disk as CR LF; a read drops
+// every CR byte and ends at the first 0x1A byte. No Qt here: the settings and hex libraries use it.
+// Every failure is reported, never swallowed: a full disk must not look like success.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+class TextFileWriter {
+ public:
+  TextFileWriter() = default;
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+  ~TextFileWriter();  // closes without reporting; call Close() to learn whether the data reached the disk
+
+  // Creates the file or cuts it to nothing. False on failure (ErrorNumber() tells why).
+  bool Open(const std::string& path);
+  // Buffers text, turning each LF into CR LF. False once any write has failed.
+  bool Write(std::string_view text);
+  // Hands everything buffered to the system.
+  bool Flush();
+  // Flushes and closes; false if anything since Open failed.
+  bool Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Failed() const { return failed_; }
+  int ErrorNumber() const { return error_; }
+
+ private:
+  bool Drain();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  int error_ = 0;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+  ~TextFileReader();
+
+  bool Open(const std::string& path);
+  void Close();
+
+  // The next character, CRs skipped; -1 at the end of the file, at a 0x1A byte, or on a read error.
+  int Get();
+  // The next line without its LF. At most maxChars characters are kept; the rest of the line is
+  // skipped. False when no character at all was left to read.
+  bool ReadLine(std::string& line, std::size_t maxChars = static_cast<std::size_t>(-1));
+
+  bool IsOpen() const { return fd_ >= 0; }
+  bool ReadFailed() const { return error_ != 0; }
+  int ErrorNumber() const { return error_; }
+
+ private:
+  bool Refill();
+
+  int fd_ = -1;
+  int error_ = 0;
+  bool ended_ = false;
+  std::vector<unsigned char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+};
+
+bool FileExists(const std::string& path);
+// The 64-bit size of a regular file, or nothing when it cannot be examined.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+}  // namespace quarnel

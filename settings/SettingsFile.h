@@ -1,0 +1,39 @@
+#pragma once
+// The settings file "settings.cfg": a header line and three lines of three digits. Reading and writing
+// only; the main window turns the result into menu ticks and shows the message, if any.
+
+#include <optional>
+#include <string>
+
+#include "game/PlayerConfig.h"
+
+namespace quarnel {
+
+inline constexpr const char* SettingsFileName = "settings.cfg";
+inline constexpr const char* ConfigHeader = "QRNConfig1.0";
+
+struct SettingsMessage {
+  enum class Kind {
+    ErrorBox,          // message box of the error kind, one OK button
+    StandardErrorBox,  // the application's standard error box (title as caption, stop icon)
+  };
+  Kind kind;
+  std::string text;
+};
+
+struct LoadedSettings {
+  PlayerConfig players;
+  DisplayOptions display;
+  std::optional<SettingsMessage> message;  // at most one box to show
+};
+
+// Starts from the given defaults and applies the file at path, if any.
+LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
+                                const DisplayOptions& display);
+
+// Replaces the file at path atomically. Returns the message to show when the file was not written;
+// the old file is then left as it was.
+std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
+                                                 const DisplayOptions& display);
+
+}  // namespace quarnel

@@ -1,0 +1,107 @@
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quarnel-textio-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TextFileTest, WriterTurnsEveryLineFeedIntoCarriageReturnLineFeed) {
+  TextFileWriter w;
+  ASSERT_TRUE(w.Open(PathOf("a.txt")));
+  ASSERT_TRUE(w.Write("one\ntwo\r\n\n"));
+  ASSERT_TRUE(w.Close());
+  EXPECT_EQ(Bytes(PathOf("a.txt")), "one\r\ntwo\r\r\n\r\n");
+}
+
+TEST_F(TextFileTest, WriterKeepsPairsWholeAcrossItsBuffer) {
+  // Enough lines that many buffer boundaries fall between a CR and its LF.
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += "ab\n";
+  TextFileWriter w;
+  ASSERT_TRUE(w.Open(PathOf("big.txt")));
+  ASSERT_TRUE(w.Write(text));
+  ASSERT_TRUE(w.Close());
+  std::string expected;
+  for (int i = 0; i < 50000; ++i) expected += "ab\r\n";
+  EXPECT_EQ(Bytes(PathOf("big.txt")), expected);
+}
+
+TEST_F(TextFileTest, WriterReportsAFullDisk) {
+  TextFileWriter w;
+  ASSERT_TRUE(w.Open("/dev/full"));
+  w.Write("data\n");
+  EXPECT_FALSE(w.Close());
+  EXPECT_TRUE(w.Failed());
+  EXPECT_NE(w.ErrorNumber(), 0);
+}
+
+TEST_F(TextFileTest, WriterCannotOpenInAMissingFolder) {
+  TextFileWriter w;
+  EXPECT_FALSE(w.Open(PathOf("no/such/folder.txt")));
+  EXPECT_FALSE(w.Write("x"));
+}
+
+TEST_F(TextFileTest, ReaderDropsCarriageReturnsAndStopsAtControlZ) {
+  Put(PathOf("r.txt"), "ab\r\ncd\r\r\ne\x1A" "after\n");
+  TextFileReader r;
+  ASSERT_TRUE(r.Open(PathOf("r.txt")));
+  std::vector<std::string> lines;
+  std::string line;
+  while (r.ReadLine(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "e"}));
+  EXPECT_FALSE(r.ReadFailed());
+}
+
+TEST_F(TextFileTest, ReaderCutsLongLinesAndGoesOnWithTheNext) {
+  Put(PathOf("l.txt"), std::string(5000, 'x') + "\nnext");
+  TextFileReader r;
+  ASSERT_TRUE(r.Open(PathOf("l.txt")));
+  std::string line;
+  ASSERT_TRUE(r.ReadLine(line, 10));
+  EXPECT_EQ(line, std::string(10, 'x'));
+  ASSERT_TRUE(r.ReadLine(line, 10));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(r.ReadLine(line));
+}
+
+TEST_F(TextFileTest, FileFacts) {
+  Put(PathOf("s.bin"), std::string(1234, '\0'));
+  EXPECT_TRUE(FileExists(PathOf("s.bin")));
+  EXPECT_EQ(FileSize(PathOf("s.bin")), 1234u);
+  EXPECT_FALSE(FileExists(PathOf("missing")));
+  EXPECT_EQ(FileSize(PathOf("missing")), std::nullopt);
+  EXPECT_EQ(FileSize(dir_.string()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quarnel
