@@ -1,0 +1,27 @@
+#pragma once
+// The hex text format: byte pairs as upper-case digits, and their decoding. No Qt here.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quarnel {
+
+inline constexpr std::string_view HexHeader = "KVR_Hex1.0";
+inline constexpr std::string_view HexEndMarker = "ZZ";
+
+enum HexToBytesResult : int {
+  HexDecoded = 0,       // text.size() / 2 bytes written
+  HexNoBuffer = 1,      // output was null; nothing done
+  HexOddLength = 2,     // nothing written
+  HexInvalidDigit = 3,  // a character outside the table; nothing written
+};
+
+// Decodes digit pairs (no line breaks) into output, which holds at least text.size() / 2 bytes.
+// "0".."9", "A".."F", "a".."f" and the seven characters between "9" and "A" (worth 0) are digits.
+int HexToBytes(std::string_view text, std::uint8_t* output);
+
+// Writes 2 * count upper-case digits for bytes into out.
+void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out);
+
+}  // namespace quarnel
