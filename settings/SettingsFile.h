@@ -9,6 +9,8 @@
 
 namespace quarnel {
 
+class SettingsOutput;
+
 inline constexpr const char* SettingsFileName = "settings.cfg";
 inline constexpr const char* ConfigHeader = "QRNConfig1.0";
 
@@ -19,6 +21,7 @@ struct SettingsMessage {
   };
   Kind kind;
   std::string text;
+  bool operator==(const SettingsMessage&) const = default;
 };
 
 struct LoadedSettings {
@@ -27,13 +30,22 @@ struct LoadedSettings {
   std::optional<SettingsMessage> message;  // at most one box to show
 };
 
-// Starts from the given defaults and applies the file at path, if any.
+// Starts from the given defaults and applies the file at path, if any. The file is applied only when
+// every digit it holds is valid; a file that ends early applies the lines it has and the missing lines
+// keep the given values. Never changes the file.
 LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
                                 const DisplayOptions& display);
 
 // Replaces the file at path atomically. Returns the message to show when the file was not written;
-// the old file is then left as it was.
+// the old file is then left as it was, and no temporary file stays behind.
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display);
+
+// The same, with the bytes going out through the given output (tests use one that fails on cue).
+std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
+                                                 const DisplayOptions& display, SettingsOutput& output);
+
+// The file's text before text mode: four lines, each ended by LF (CR LF on disk).
+std::string SettingsText(const PlayerConfig& players, const DisplayOptions& display);
 
 }  // namespace quarnel
