@@ -93,8 +93,9 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
   LoadedSettings result{players, display, std::nullopt};
   if (!FileExists(path)) return result;
 
+  // Only a regular file is read: a folder cannot be, and a pipe or a device could stall start-up.
   TextFileReader reader;
-  if (!reader.Open(path)) {
+  if (!FileSize(path) || !reader.Open(path)) {
     result.message = OpenFailure();
     return result;
   }
@@ -112,7 +113,7 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
     lines[i] = line;
   }
 
-  // A read error cuts the text short, so what was parsed says nothing; a directory fails here.
+  // A read error cuts the text short, so what was parsed says nothing.
   if (reader.ReadFailed()) {
     result.message = OpenFailure();
     return result;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/TempFolder.h"
@@ -164,12 +165,19 @@ TEST(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
   EXPECT_TRUE(loaded.message.has_value());
 }
 
-// A file that exists but cannot be read (here a folder of that name, which fails even for root).
-TEST(SettingsReadFailure, UnreadableFileShowsOpenMessageAndKeepsDefaults) {
+// A file that exists but cannot be read: a folder of that name fails even for root; a pipe would wait
+// for a writer that never comes.
+class SettingsUnreadableTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  ASSERT_TRUE(std::filesystem::create_directory(path));
+  if (std::string(GetParam()) == "Folder") {
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+  } else {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  }
 
   const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
 
@@ -179,8 +187,11 @@ TEST(SettingsReadFailure, UnreadableFileShowsOpenMessageAndKeepsDefaults) {
   EXPECT_EQ(loaded.message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(loaded.message->text,
             "Unable to open configuration file: settings.cfg..\n\nPlease make sure the disk is accessible.");
-  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest, ::testing::Values("Folder", "Pipe"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace quarnel
