@@ -1,0 +1,83 @@
+#include "platform/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quarnel {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(nullptr);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  const QStringList filters = QtNameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = request.filterIndex >= 0 && request.filterIndex < filters.size() ? request.filterIndex : 0;
+    dialog.selectNameFilter(filters[index]);
+  }
+  if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.first().toStdString();
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList result;
+  for (const FilterEntry& entry : ParseFilterList(filter)) {
+    QStringList patterns;
+    for (const std::string& pattern : entry.patterns) patterns << (pattern == "*.*" ? QString("*") : Q(pattern));
+    QString description = Q(entry.description).trimmed();
+    if (description.endsWith(')')) {
+      const auto open = description.lastIndexOf('(');
+      if (open >= 0) description = description.left(open).trimmed();
+    }
+    if (patterns.isEmpty()) patterns << "*";
+    result << description + " (" + patterns.join(' ') + ")";
+  }
+  return result;
+}
+
+MessageResult QtDialogs::ShowMessage(const std::string& text, MessageKind kind, MessageButtons buttons) {
+  QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                  Q(MessageCaption(kind)), Q(text), QMessageBox::NoButton, nullptr);
+  if (buttons == MessageButtons::Ok) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return MessageResult::Ok;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Yes);
+  // The title bar's close button and Esc both answer Cancel.
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  if (clicked == box.button(QMessageBox::Yes)) return MessageResult::Yes;
+  if (clicked == box.button(QMessageBox::No)) return MessageResult::No;
+  return MessageResult::Cancel;
+}
+
+void QtDialogs::ShowErrorBox(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, Q(ApplicationTitle()), Q(text), QMessageBox::Ok, nullptr);
+  box.exec();
+}
+
+std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request) {
+  // QFileDialog asks before it accepts an existing file (no DontConfirmOverwrite option).
+  return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,24 @@
+#pragma once
+// The Dialogs of a running program: QMessageBox and QFileDialog, modal, centred on the screen.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/Dialogs.h"
+
+namespace quarnel {
+
+class QtDialogs final : public Dialogs {
+ public:
+  MessageResult ShowMessage(const std::string& text, MessageKind kind, MessageButtons buttons) override;
+  void ShowErrorBox(const std::string& text) override;
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
+};
+
+// Qt's name filters for a filter list: "Description (p1 p2)". Qt filters by the patterns in the last
+// parentheses, so a description's own parenthesised pattern list is replaced by the real one; "*.*"
+// becomes "*", because here a file name need not contain a dot.
+QStringList QtNameFilters(const std::string& filter);
+
+}  // namespace quarnel
