@@ -24,4 +24,9 @@ int HexToBytes(std::string_view text, std::uint8_t* output);
 // Writes 2 * count upper-case digits for bytes into out.
 void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out);
 
+// Decodes pairs digit pairs from text into out, as HexToBytes does, but in one pass and without
+// checking first: out receives pairs bytes whatever the text holds. True when every character was a
+// digit; on false the bytes are meaningless and the caller discards them.
+bool DecodePairs(const char* text, std::size_t pairs, std::uint8_t* out);
+
 }  // namespace quarnel

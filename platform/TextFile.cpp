@@ -1,6 +1,8 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 namespace quarnel {
 
 namespace {
-constexpr std::size_t BufferSize = 64 * 1024;
+// Large enough that a whole line of the usual formats sits in the reader's buffer, and that a writer
+// hands the system few, large writes.
+constexpr std::size_t BufferSize = 128 * 1024;
 constexpr unsigned char EndOfFileByte = 0x1A;
 }  // namespace
 
@@ -32,11 +36,26 @@ bool TextFileWriter::Open(const std::string& path) {
 
 bool TextFileWriter::Write(std::string_view text) {
   if (fd_ < 0 || failed_) return false;
-  for (char c : text) {
-    // Room for two bytes keeps CR LF together in one buffer.
-    if (used_ + 2 > buffer_.size() && !Drain()) return false;
-    if (c == '\n') buffer_[used_++] = '\r';
-    buffer_[used_++] = c;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // Whole runs between LFs are copied at once; only the LFs need a byte of their own.
+  while (p < end) {
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* runEnd = lf != nullptr ? lf : end;
+    while (p < runEnd) {
+      if (used_ == buffer_.size() && !Drain()) return false;
+      std::size_t n = std::min(buffer_.size() - used_, static_cast<std::size_t>(runEnd - p));
+      std::memcpy(buffer_.data() + used_, p, n);
+      used_ += n;
+      p += n;
+    }
+    if (lf != nullptr) {
+      // Room for two bytes keeps CR LF together in one buffer.
+      if (used_ + 2 > buffer_.size() && !Drain()) return false;
+      buffer_[used_++] = '\r';
+      buffer_[used_++] = '\n';
+      ++p;
+    }
   }
   return true;
 }
@@ -86,6 +105,13 @@ bool TextFileReader::Open(const std::string& path) {
     error_ = errno;
     return false;
   }
+  // A folder opens on this system but cannot be read; refuse it here, where the caller expects it.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Close();
+    error_ = EISDIR;
+    return false;
+  }
   buffer_.resize(BufferSize);
   return true;
 }
@@ -96,17 +122,34 @@ void TextFileReader::Close() {
 }
 
 bool TextFileReader::Refill() {
+  pos_ = end_ = 0;
+  return ReadMore();
+}
+
+// Keeps the unread bytes, moved to the front, and appends what one read delivers. The data is cut at
+// the first 0x1A byte, which ends the file. False when nothing new arrived.
+bool TextFileReader::ReadMore() {
   if (ended_ || fd_ < 0) return false;
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  if (end_ == buffer_.size()) return false;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0) error_ = errno;
       ended_ = true;
       return false;
     }
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(n);
+    unsigned char* fresh = buffer_.data() + end_;
+    end_ += static_cast<std::size_t>(n);
+    if (auto* stop = static_cast<unsigned char*>(std::memchr(fresh, EndOfFileByte, static_cast<std::size_t>(n)))) {
+      end_ = static_cast<std::size_t>(stop - buffer_.data());
+      ended_ = true;
+    }
     return true;
   }
 }
@@ -114,13 +157,9 @@ bool TextFileReader::Refill() {
 int TextFileReader::Get() {
   for (;;) {
     if (pos_ == end_ && !Refill()) return -1;
+    if (pos_ == end_) continue;  // the refill delivered only a 0x1A: ended_ is set now
     unsigned char c = buffer_[pos_++];
     if (c == '\r') continue;
-    if (c == EndOfFileByte) {
-      ended_ = true;
-      pos_ = end_;
-      return -1;
-    }
     return c;
   }
 }
@@ -134,6 +173,57 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxChars) {
     c = Get();
   }
   return true;
+}
+
+TextFileReader::LinePiece TextFileReader::ReadLinePiece(std::size_t maxChars) {
+  maxChars = std::max<std::size_t>(maxChars, 1);
+  if (buffer_.empty()) return {{}, false, true};  // never opened
+  // Fast path: the whole line lies in the buffer and its only CRs stand right before its end, as in
+  // every file this program writes. The piece is then a view into the buffer, with nothing copied.
+  for (;;) {
+    const unsigned char* base = buffer_.data();
+    const unsigned char* from = base + pos_;
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(from, '\n', end_ - pos_));
+    if (lf != nullptr || ended_ || fd_ < 0) {
+      const unsigned char* lineEnd = lf != nullptr ? lf : base + end_;
+      const unsigned char* textEnd = lineEnd;
+      while (textEnd > from && textEnd[-1] == '\r') --textEnd;
+      auto length = static_cast<std::size_t>(textEnd - from);
+      if (length > maxChars || std::memchr(from, '\r', length) != nullptr) break;
+      LinePiece piece{{reinterpret_cast<const char*>(from), length}, false, lf == nullptr};
+      pos_ = lf != nullptr ? static_cast<std::size_t>(lf - base) + 1 : end_;
+      return piece;
+    }
+    if (pos_ == 0 && end_ == buffer_.size()) break;  // a line longer than the whole buffer
+    ReadMore();
+  }
+  return SlowPiece(maxChars);
+}
+
+// Byte by byte into scratch_, for lines with stray CRs, lines longer than maxChars and lines longer
+// than the buffer. Memory stays at maxChars whatever the line holds.
+TextFileReader::LinePiece TextFileReader::SlowPiece(std::size_t maxChars) {
+  if (scratch_.capacity() < maxChars) scratch_.reserve(maxChars);
+  scratch_.clear();
+  for (;;) {
+    if (pos_ == end_) {
+      pos_ = end_ = 0;
+      if (!ReadMore() && pos_ == end_) return {scratch_, false, true};
+      continue;
+    }
+    unsigned char c = buffer_[pos_];
+    if (c == '\r') {
+      ++pos_;
+      continue;
+    }
+    if (c == '\n') {
+      ++pos_;
+      return {scratch_, false, false};
+    }
+    if (scratch_.size() == maxChars) return {scratch_, true, false};
+    scratch_.push_back(static_cast<char>(c));
+    ++pos_;
+  }
 }
 
 bool FileExists(const std::string& path) {

@@ -58,17 +58,31 @@ class TextFileReader {
   // skipped. False when no character at all was left to read.
   bool ReadLine(std::string& line, std::size_t maxChars = static_cast<std::size_t>(-1));
 
+  // One piece of the current line, CRs dropped, in bounded memory whatever the line's length.
+  struct LinePiece {
+    std::string_view text;  // valid until the next read; at most maxChars characters
+    bool goesOn = false;    // the line holds more characters; the next call continues it
+    bool atEnd = false;     // the file ended (or a read failed) before an LF closed the line
+  };
+  // The next piece: up to maxChars (>= 1) characters of the line. A line of exactly maxChars
+  // characters comes as one piece with goesOn false. At the end of the file every call gives an
+  // empty piece with atEnd set. An LF ending the line is consumed, never returned.
+  LinePiece ReadLinePiece(std::size_t maxChars);
+
   bool IsOpen() const { return fd_ >= 0; }
   bool ReadFailed() const { return error_ != 0; }
   int ErrorNumber() const { return error_; }
 
  private:
   bool Refill();
+  bool ReadMore();
+  LinePiece SlowPiece(std::size_t maxChars);
 
   int fd_ = -1;
   int error_ = 0;
   bool ended_ = false;
   std::vector<unsigned char> buffer_;
+  std::string scratch_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };

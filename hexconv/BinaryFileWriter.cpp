@@ -1,0 +1,42 @@
+#include "hexconv/BinaryFileWriter.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "hexconv/FileError.h"
+
+namespace quarnel {
+
+bool BinaryFileWriter::Open(const std::string& path) {
+  Abandon();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  path_ = path;
+  return fd_ >= 0;
+}
+
+void BinaryFileWriter::Write(const std::uint8_t* data, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, data + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError("Error writing file", path_, errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void BinaryFileWriter::Close() {
+  if (fd_ < 0) return;
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) throw FileError("Error closing file", path_, errno);
+}
+
+void BinaryFileWriter::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,31 @@
+#pragma once
+// A file written as raw bytes, unbuffered (the caller gathers its data), with every failure of a
+// write or of the close raised as FileError: a full disk never passes for success.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quarnel {
+
+class BinaryFileWriter {
+ public:
+  BinaryFileWriter() = default;
+  BinaryFileWriter(const BinaryFileWriter&) = delete;
+  BinaryFileWriter& operator=(const BinaryFileWriter&) = delete;
+  ~BinaryFileWriter() { Abandon(); }
+
+  // Creates the file or cuts it to nothing; false on failure.
+  bool Open(const std::string& path);
+  void Write(const std::uint8_t* data, std::size_t count);
+  // Closes and reports a failed close (some file systems report write errors only there).
+  void Close();
+  // Closes without reporting, for paths that are already reporting another error.
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace quarnel

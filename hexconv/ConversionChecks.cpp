@@ -1,0 +1,92 @@
+#include "hexconv/ConversionChecks.h"
+
+#include <sys/stat.h>
+
+#include "platform/TextFile.h"
+
+namespace quarnel {
+
+namespace {
+
+using Box = ConverterHost::BoxKind;
+using Buttons = ConverterHost::Buttons;
+using Answer = ConverterHost::Answer;
+
+ConversionOutcome RefuseSameFile(ConverterHost& host, const std::string& destination) {
+  host.ShowMessage(Box::Error, Buttons::Ok,
+                   "Source and destination are the same file:\n\n" + destination + "\n\nConversion aborted.");
+  host.SetProgressText("Process aborted. Destination is the source file.");
+  host.SetProgressColour(ConverterHost::YellowColour);
+  return ConversionOutcome::SameFile;
+}
+
+ConversionOutcome ReportDeclined(ConverterHost& host) {
+  host.ShowMessage(Box::Plain, Buttons::Ok, "Conversion process aborted.");
+  host.SetProgressText("Conversion aborted by user.");
+  host.SetProgressColour(ConverterHost::YellowColour);
+  return ConversionOutcome::Declined;
+}
+
+}  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
+                                                           std::string& destination, bool confirmOverwrite) {
+  if (!FileExists(source)) {
+    host.ShowMessage(Box::Error, Buttons::Ok, "Source file not found: " + source + "\n\nConversion aborted.");
+    host.SetProgressText("Process aborted. No source file found.");
+    host.SetProgressColour(ConverterHost::YellowColour);
+    return ConversionOutcome::SourceMissing;
+  }
+  // Before the overwrite question: replacing the source would destroy what is to be converted.
+  if (IsSameFile(source, destination)) return RefuseSameFile(host, destination);
+  if (!confirmOverwrite || !FileExists(destination)) return std::nullopt;
+
+  Answer answer = host.ShowMessage(
+      Box::Error, Buttons::YesNoCancel,
+      "Destination file already exists:\n\n" + destination + "\n\nOverwrite this file?");
+  if (answer == Answer::Yes) return std::nullopt;
+  if (answer != Answer::No) return ReportDeclined(host);
+  std::optional<std::string> chosen = host.RunSaveDialog();
+  if (!chosen) return ReportDeclined(host);
+  destination = *chosen;
+  host.SetDestinationText(destination);
+  if (IsSameFile(source, destination)) return RefuseSameFile(host, destination);
+  return std::nullopt;
+}
+
+ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source) {
+  host.ShowMessage(Box::Error, Buttons::Ok,
+                   "Unable to open file for reading:\n\n" + source +
+                       "\n\nPlease make sure the disk / file is accessible.");
+  host.SetProgressText("Error loading source file.");
+  host.SetProgressColour(ConverterHost::RedColour);
+  return ConversionOutcome::SourceUnreadable;
+}
+
+ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::string& destination) {
+  host.ShowMessage(Box::Error, Buttons::Ok,
+                   "Unable to open / create file for writing:\n\n" + destination +
+                       "\n\nPlease make sure the disk is accessible.");
+  host.SetProgressText("Error opening / creating destination file.");
+  host.SetProgressColour(ConverterHost::RedColour);
+  return ConversionOutcome::DestinationUnopenable;
+}
+
+void ReportConversionError(ConverterHost& host, const std::string& message, const char* routine) {
+  host.ShowStandardError(message);
+  host.ShowMessage(Box::Error, Buttons::Ok, std::string("Error occured in function: ") + routine + "()");
+}
+
+}  // namespace quarnel

@@ -1,0 +1,162 @@
+#include "hexconv/ConvertBinToHex.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "hexconv/BinaryFileReader.h"
+#include "hexconv/ConversionChecks.h"
+#include "hexconv/FileError.h"
+#include "hexconv/FileSizeOf.h"
+#include "hexconv/HexFormat.h"
+#include "platform/TextFile.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::size_t ReadBlock = 100'000;
+// The work buffer is written out once it holds this many characters; one line break and one pair may
+// follow the last check, hence two more.
+constexpr std::size_t WorkLoad = 500'000;
+constexpr std::size_t WorkCapacity = WorkLoad + 2;
+
+void Put(TextFileWriter& out, std::string_view text, const std::string& path) {
+  if (!out.Write(text)) throw FileError("Error writing file", path, out.ErrorNumber());
+}
+
+void Flush(TextFileWriter& out, const std::string& path) {
+  if (!out.Flush()) throw FileError("Error writing file", path, out.ErrorNumber());
+}
+
+// The hex text of one call: the pair text of the source gathered into whole loads of the work
+// buffer, and the count of digits converted.
+class HexWriter {
+ public:
+  HexWriter(TextFileWriter& out, const std::string& path, int pairsPerLine)
+      : out_(out), path_(path), pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
+        work_(std::make_unique<char[]>(WorkCapacity)) {}
+
+  // Appends the pairs of bytes. A line break (CR LF, which text mode makes CR CR LF on disk) goes
+  // in before the pair that would make a line longer than pairsPerLine; a full load is written before
+  // a further pair. The runs between those two checks are encoded in one go.
+  void Convert(const std::uint8_t* bytes, std::size_t count) {
+    const std::uint8_t* const end = bytes + count;
+    while (bytes < end) {
+      if (fill_ >= WorkLoad) WriteLoad();
+      if (linePairs_ == pairsPerLine_) {
+        work_[fill_++] = '\r';
+        work_[fill_++] = '\n';
+        digits_ += 2 * linePairs_;
+        linePairs_ = 0;
+      }
+      // fill_ is even, so (WorkLoad - fill_) / 2 pairs fit before the next check finds a full load;
+      // the first pair of a run is appended whatever the fill.
+      std::size_t room = fill_ < WorkLoad ? (WorkLoad - fill_) / 2 : 0;
+      std::size_t run = std::min({static_cast<std::size_t>(end - bytes), pairsPerLine_ - linePairs_,
+                                  std::max<std::size_t>(room, 1)});
+      BytesToHex(bytes, run, work_.get() + fill_);
+      fill_ += 2 * run;
+      linePairs_ += run;
+      bytes += run;
+    }
+  }
+
+  // Writes what the work buffer holds; its pairs on the current line complete the digit count.
+  void Finish() {
+    if (fill_ == 0) return;
+    WriteLoad();
+    digits_ += 2 * linePairs_;
+  }
+
+  std::uint64_t Digits() const { return digits_; }
+
+ private:
+  void WriteLoad() {
+    Put(out_, std::string_view(work_.get(), fill_), path_);
+    fill_ = 0;
+  }
+
+  TextFileWriter& out_;
+  const std::string& path_;
+  const std::size_t pairsPerLine_;
+  std::unique_ptr<char[]> work_;
+  std::size_t fill_ = 0;
+  std::size_t linePairs_ = 0;
+  std::uint64_t digits_ = 0;
+};
+
+// Per cent done, as the progress bar shows it: the product is rounded to single precision, then cut.
+int PercentDone(double done, double size) {
+  return static_cast<int>(static_cast<float>(done / size * 100.0));
+}
+
+}  // namespace
+
+ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath,
+                                  std::string destinationPath, int pairsPerLine, bool confirmOverwrite) {
+  host.ClearStopRequested();
+  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
+    return *refused;
+  }
+
+  int percent = 0;
+  BinaryFileReader source;
+  TextFileWriter destination;
+  try {
+    std::optional<double> size = FileSizeOf(sourcePath);
+    if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+    if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+
+    Put(destination, host.HexHeaderText() + "\n", destinationPath);
+    Flush(destination, destinationPath);
+    Put(destination, FileNameOf(sourcePath) + "\n", destinationPath);
+    Flush(destination, destinationPath);
+
+    auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
+    HexWriter hex(destination, destinationPath, pairsPerLine);
+    double bytesRead = 0;
+    while (bytesRead < *size) {
+      percent = PercentDone(bytesRead, *size);
+      host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
+      host.ProcessPendingEvents();
+      if (host.StopRequested()) {
+        source.Close();
+        if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
+        host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
+        return ConversionOutcome::Stopped;
+      }
+      double block = bytesRead + ReadBlock >= *size ? *size - bytesRead : static_cast<double>(ReadBlock);
+      // A source that shrank since it was measured delivers less: only what arrived is converted,
+      // and the count check below then tells.
+      std::size_t got = source.Read(readBuffer.get(), static_cast<std::size_t>(block));
+      bytesRead += block;
+      hex.Convert(readBuffer.get(), got);
+    }
+    hex.Finish();
+    Put(destination, "\n", destinationPath);
+    Flush(destination, destinationPath);
+    Put(destination, HexEndMarker, destinationPath);
+    source.Close();
+    if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
+
+    std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(hex.Digits());
+    if (static_cast<double>(hex.Digits()) == 2 * *size) {
+      host.SetProgressText(result + " (correct count)");
+      return ConversionOutcome::Completed;
+    }
+    host.SetProgressColour(ConverterHost::YellowColour);
+    host.SetProgressText(result + " (count NOT correct)");
+    return ConversionOutcome::CountNotCorrect;
+  } catch (const std::exception& error) {
+    ReportConversionError(host, error.what(), "ConvertBinToHex");
+    source.Close();
+    destination.Close();
+    host.SetProgressColour(ConverterHost::RedColour);
+    host.SetProgressText(std::to_string(percent) + "% - Error occured. Process stopped.");
+    return ConversionOutcome::Failed;
+  }
+}
+
+}  // namespace quarnel

@@ -1,0 +1,166 @@
+#include "hexconv/ConvertHexToBin.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "hexconv/BinaryFileWriter.h"
+#include "hexconv/ConversionChecks.h"
+#include "hexconv/FileError.h"
+#include "hexconv/HexFormat.h"
+#include "platform/TextFile.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::size_t HeaderLineLimit = 1'022;
+// Data lines are taken this many characters at a time; a longer line comes in several pieces, each
+// but the last of exactly this (even) length, so no pair is ever split between two pieces.
+constexpr std::size_t DataPieceLimit = 10'002;
+constexpr std::int64_t ProgressEvery = 31'068;
+// Decoded bytes are written in loads of this size.
+constexpr std::size_t WorkLoad = 500'000;
+
+// Reads the rest of a line that did not fit its first piece. Returns the last piece.
+TextFileReader::LinePiece SkipRest(TextFileReader& in, TextFileReader::LinePiece piece) {
+  while (piece.goesOn) piece = in.ReadLinePiece(HeaderLineLimit);
+  return piece;
+}
+
+// The decoded bytes of one call, gathered into whole loads. A load goes to disk only when a further
+// byte needs its room, exactly as if the bytes were appended one by one. Behind the load there is room
+// for one whole piece, so a piece is decoded in place and checked before any of it counts.
+class ByteSink {
+ public:
+  explicit ByteSink(BinaryFileWriter& out)
+      : out_(out), work_(std::make_unique<std::uint8_t[]>(WorkLoad + DataPieceLimit / 2)) {}
+
+  // Decodes an even-length piece; false (nothing kept) when it holds a character outside the table.
+  bool Append(std::string_view piece) {
+    std::size_t count = piece.size() / 2;
+    if (!DecodePairs(piece.data(), count, work_.get() + fill_)) return false;
+    fill_ += count;
+    // The load filled up before the last of these bytes: it went out right before the byte that
+    // found it full, and the bytes behind it start the next load.
+    if (fill_ > WorkLoad) {
+      Write(WorkLoad);
+      std::memmove(work_.get(), work_.get() + WorkLoad, fill_ - WorkLoad);
+      fill_ -= WorkLoad;
+    }
+    return true;
+  }
+
+  void Finish() {
+    if (fill_ > 0) Write(fill_);
+    fill_ = 0;
+  }
+
+  std::uint64_t Written() const { return written_; }
+
+ private:
+  void Write(std::size_t count) {
+    out_.Write(work_.get(), count);
+    written_ += count;
+  }
+
+  BinaryFileWriter& out_;
+  std::unique_ptr<std::uint8_t[]> work_;
+  std::size_t fill_ = 0;
+  std::uint64_t written_ = 0;
+};
+
+}  // namespace
+
+ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath,
+                                  std::string destinationPath, bool confirmOverwrite) {
+  host.ClearStopRequested();
+  std::int64_t lineNumber = 0;
+  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
+    return *refused;
+  }
+
+  TextFileReader source;
+  BinaryFileWriter destination;
+  try {
+    if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+    if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+    auto checkRead = [&] {
+      if (source.ReadFailed()) throw FileError("Error reading file", sourcePath, source.ErrorNumber());
+    };
+
+    TextFileReader::LinePiece header = source.ReadLinePiece(HeaderLineLimit);
+    bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
+    SkipRest(source, header);
+    checkRead();
+    if (!headerValid) {
+      host.ShowMessage(ConverterHost::BoxKind::Error, ConverterHost::Buttons::Ok,
+                       "Error, source file has invalid hex file header. Process cancelled.");
+      host.SetProgressColour(ConverterHost::RedColour);
+      host.SetProgressText(host.ProgressText() + " - Process stopped. Invalid or corrupt hex file.");
+      source.Close();
+      destination.Close();
+      return ConversionOutcome::InvalidHeader;
+    }
+    SkipRest(source, source.ReadLinePiece(HeaderLineLimit));  // the recorded name: not needed here
+
+    lineNumber = 3;
+    ByteSink sink(destination);
+    // The first piece of a line longer than one piece, kept for the messages that quote the line.
+    std::string longLineStart;
+    longLineStart.reserve(DataPieceLimit);
+    for (;;) {
+      TextFileReader::LinePiece piece = source.ReadLinePiece(DataPieceLimit);
+      std::string_view lineText = piece.text;
+      if (piece.goesOn) {
+        longLineStart.assign(piece.text);
+        lineText = longLineStart;
+      }
+      if (lineNumber % ProgressEvery == 0) {
+        host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Value: " + std::string(lineText));
+        host.ProcessPendingEvents();
+        if (host.StopRequested()) {
+          source.Close();
+          destination.Close();
+          host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Process cancelled by user.");
+          return ConversionOutcome::Stopped;
+        }
+      }
+      if (!piece.goesOn && piece.text == HexEndMarker) break;
+      // Every piece but a line's last has an even length, so the last one decides the parity.
+      for (;;) {
+        if (piece.text.size() % 2 != 0 || !sink.Append(piece.text)) {
+          std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
+                              std::to_string(lineNumber);
+          host.SetProgressColour(ConverterHost::RedColour);
+          host.SetProgressText(where + " - Line value: " + std::string(lineText));
+          host.ShowMessage(ConverterHost::BoxKind::Error, ConverterHost::Buttons::Ok, where);
+          source.Close();
+          destination.Close();
+          return ConversionOutcome::InvalidPairs;
+        }
+        if (!piece.goesOn) break;
+        piece = source.ReadLinePiece(DataPieceLimit);
+      }
+      ++lineNumber;
+      if (piece.atEnd) break;
+    }
+    checkRead();
+    sink.Finish();
+    source.Close();
+    destination.Close();
+    host.SetProgressText("Process completed - Lines converted: " + std::to_string(lineNumber - 1) +
+                         " - Bin bytes written: " + std::to_string(sink.Written()));
+    return ConversionOutcome::Completed;
+  } catch (const std::exception& error) {
+    ReportConversionError(host, error.what(), "ConvertHexToBin");
+    source.Close();
+    destination.Abandon();
+    host.SetProgressColour(ConverterHost::RedColour);
+    host.SetProgressText("Error occured at line " + std::to_string(lineNumber - 1) + " - Process stopped.");
+    return ConversionOutcome::Failed;
+  }
+}
+
+}  // namespace quarnel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "hexconv/ConversionOutcome.h"
+#include "hexconv/ConverterHost.h"
+
+namespace quarnel {
+
+// Turns the hex text file at sourcePath back into the bytes it was made from, written to
+// destinationPath. Says everything through host; the outcome is for callers that need one. Lines of
+// any length are decoded in fixed memory.
+ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath,
+                                  std::string destinationPath, bool confirmOverwrite);
+
+}  // namespace quarnel

@@ -1,0 +1,10 @@
+#include "hexconv/FileError.h"
+
+#include <cstring>
+
+namespace quarnel {
+
+FileError::FileError(const std::string& action, const std::string& path, int errorNumber)
+    : std::runtime_error(action + ":\n\n" + path + "\n\n" + std::strerror(errorNumber)) {}
+
+}  // namespace quarnel
