@@ -1,6 +1,7 @@
 #include "hexconv/ConvertBinToHex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -17,10 +18,12 @@ namespace quarnel {
 namespace {
 
 constexpr std::size_t ReadBlock = 100'000;
-// The work buffer is written out once it holds this many characters; one line break and one pair may
-// follow the last check, hence two more.
+// The work buffer is written out once it holds this many characters of hex text (line breaks as CR LF);
+// one line break and one pair may follow the last check, hence two more.
 constexpr std::size_t WorkLoad = 500'000;
-constexpr std::size_t WorkCapacity = WorkLoad + 2;
+// The buffer holds the text as text mode puts it on disk, one more CR per line break, so that a load
+// is written as it stands. A break follows at least one pair: at most one break per four characters.
+constexpr std::size_t WorkCapacity = WorkLoad + 2 + (WorkLoad + 2) / 4;
 
 void Put(TextFileWriter& out, std::string_view text, const std::string& path) {
   if (!out.Write(text)) throw FileError("Error writing file", path, out.ErrorNumber());
@@ -44,20 +47,22 @@ class HexWriter {
   void Convert(const std::uint8_t* bytes, std::size_t count) {
     const std::uint8_t* const end = bytes + count;
     while (bytes < end) {
-      if (fill_ >= WorkLoad) WriteLoad();
+      if (textFill_ >= WorkLoad) WriteLoad();
       if (linePairs_ == pairsPerLine_) {
-        work_[fill_++] = '\r';
-        work_[fill_++] = '\n';
+        std::memcpy(work_.get() + fill_, "\r\r\n", 3);
+        fill_ += 3;
+        textFill_ += 2;
         digits_ += 2 * linePairs_;
         linePairs_ = 0;
       }
-      // fill_ is even, so (WorkLoad - fill_) / 2 pairs fit before the next check finds a full load;
-      // the first pair of a run is appended whatever the fill.
-      std::size_t room = fill_ < WorkLoad ? (WorkLoad - fill_) / 2 : 0;
+      // textFill_ is even, so (WorkLoad - textFill_) / 2 pairs fit before the next check finds a full
+      // load; the first pair of a run is appended whatever the fill.
+      std::size_t room = textFill_ < WorkLoad ? (WorkLoad - textFill_) / 2 : 0;
       std::size_t run = std::min({static_cast<std::size_t>(end - bytes), pairsPerLine_ - linePairs_,
                                   std::max<std::size_t>(room, 1)});
       BytesToHex(bytes, run, work_.get() + fill_);
       fill_ += 2 * run;
+      textFill_ += 2 * run;
       linePairs_ += run;
       bytes += run;
     }
@@ -74,15 +79,19 @@ class HexWriter {
 
  private:
   void WriteLoad() {
-    Put(out_, std::string_view(work_.get(), fill_), path_);
+    if (!out_.WriteVerbatim(std::string_view(work_.get(), fill_))) {
+      throw FileError("Error writing file", path_, out_.ErrorNumber());
+    }
     fill_ = 0;
+    textFill_ = 0;
   }
 
   TextFileWriter& out_;
   const std::string& path_;
   const std::size_t pairsPerLine_;
   std::unique_ptr<char[]> work_;
-  std::size_t fill_ = 0;
+  std::size_t fill_ = 0;      // bytes in work_, as on disk
+  std::size_t textFill_ = 0;  // the same text counted with two-character line breaks
   std::size_t linePairs_ = 0;
   std::uint64_t digits_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "hexconv/HexFormat.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace quarnel {
@@ -43,6 +44,27 @@ constexpr std::array<std::array<char, 2>, 256> MakePairs() {
 
 constexpr std::array<std::array<char, 2>, 256> Pairs = MakePairs();
 
+// The byte of every two-character pair, indexed by the pair read as one 16-bit word in the machine's
+// byte order; PairInvalid is set when either character lies outside the table. One load per pair
+// instead of two; the table is 128 KiB, of which a file of upper-case digits touches a few lines.
+constexpr std::uint16_t PairInvalid = 0x100;
+
+constexpr std::array<std::uint16_t, 65536> MakePairValues() {
+  std::array<std::uint16_t, 65536> values{};
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      std::uint8_t high = DigitValues[first];
+      std::uint8_t low = DigitValues[second];
+      std::uint16_t value = ((high | low) & NoDigit) != 0 ? PairInvalid : static_cast<std::uint16_t>((high << 4) | low);
+      int index = std::endian::native == std::endian::little ? first | (second << 8) : (first << 8) | second;
+      values[index] = value;
+    }
+  }
+  return values;
+}
+
+constexpr std::array<std::uint16_t, 65536> PairValues = MakePairValues();
+
 bool AllDigits(std::string_view text) {
   std::uint8_t seen = 0;
   for (unsigned char c : text) seen |= DigitValues[c];
@@ -60,19 +82,30 @@ int HexToBytes(std::string_view text, std::uint8_t* output) {
 }
 
 void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out) {
-  for (std::size_t i = 0; i < count; ++i) std::memcpy(out + 2 * i, Pairs[bytes[i]].data(), 2);
+  std::size_t i = 0;
+  // Four bytes make one eight-character store: stores, not lookups, bound this loop.
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::uint16_t pair;
+      std::memcpy(&pair, Pairs[bytes[i + k]].data(), 2);
+      word |= static_cast<std::uint64_t>(pair) << (std::endian::native == std::endian::little ? 16 * k : 48 - 16 * k);
+    }
+    std::memcpy(out + 2 * i, &word, 8);
+  }
+  for (; i < count; ++i) std::memcpy(out + 2 * i, Pairs[bytes[i]].data(), 2);
 }
 
 bool DecodePairs(const char* text, std::size_t pairs, std::uint8_t* out) {
-  const auto* in = reinterpret_cast<const unsigned char*>(text);
-  std::uint8_t seen = 0;
+  std::uint16_t seen = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
-    std::uint8_t high = DigitValues[in[2 * i]];
-    std::uint8_t low = DigitValues[in[2 * i + 1]];
-    seen |= high | low;
-    out[i] = static_cast<std::uint8_t>((high << 4) | low);
+    std::uint16_t word;
+    std::memcpy(&word, text + 2 * i, 2);
+    std::uint16_t value = PairValues[word];
+    seen |= value;
+    out[i] = static_cast<std::uint8_t>(value);
   }
-  return (seen & NoDigit) == 0;
+  return (seen & PairInvalid) == 0;
 }
 
 }  // namespace quarnel

@@ -60,6 +60,29 @@ bool TextFileWriter::Write(std::string_view text) {
   return true;
 }
 
+bool TextFileWriter::WriteVerbatim(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  if (used_ + bytes.size() <= buffer_.size()) {
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return true;
+  }
+  // Too big for the buffer: what is buffered goes first, then the bytes straight from the caller.
+  if (!Drain()) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_ = true;
+      error_ = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool TextFileWriter::Drain() {
   std::size_t done = 0;
   while (done < used_) {

@@ -23,6 +23,9 @@ class TextFileWriter {
   bool Open(const std::string& path);
   // Buffers text, turning each LF into CR LF. False once any write has failed.
   bool Write(std::string_view text);
+  // Writes bytes exactly as they stand, no LF turned into CR LF: for callers that have put in the CRs
+  // themselves and want to spare the copy. False once any write has failed.
+  bool WriteVerbatim(std::string_view bytes);
   // Hands everything buffered to the system.
   bool Flush();
   // Flushes and closes; false if anything since Open failed.
