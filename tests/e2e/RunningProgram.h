@@ -1,0 +1,27 @@
+#pragma once
+// The real program as a child process, started in a folder of the test's choosing on a given display.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace quarnel::e2e {
+
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display);
+  ~RunningProgram();  // kills the program if it still runs
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // The exit status once the program has ended by itself, or nothing if it still runs after timeout.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+}  // namespace quarnel::e2e

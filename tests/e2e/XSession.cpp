@@ -1,0 +1,180 @@
+#include "XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quarnel::e2e {
+
+namespace {
+
+// Xvfb writes the display number it took to this pipe once it accepts connections, so no display number
+// is guessed and no fixed sleep is needed.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 20000) > 0) {
+    char c;
+    ssize_t n = ::read(fd, &c, 1);
+    if (n <= 0 || c == '\n') break;
+    number.push_back(c);
+  }
+  return number;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool Screenshot::SavePpm(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << ' ' << height << "\n255\n";
+  for (const Rgb& p : pixels) {
+    out.put(static_cast<char>(p.r)).put(static_cast<char>(p.g)).put(static_cast<char>(p.b));
+  }
+  return static_cast<bool>(out);
+}
+
+XSession::XSession() {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  serverPid_ = ::fork();
+  if (serverPid_ < 0) throw std::runtime_error("fork failed");
+  if (serverPid_ == 0) {
+    ::close(fds[0]);
+    int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, STDERR_FILENO);
+    ::dup2(devnull, STDOUT_FILENO);
+    std::string fd = std::to_string(fds[1]);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  std::string number = ReadDisplayNumber(fds[0]);
+  ::close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  displayName_ = ":" + number;
+  display_ = XOpenDisplay(displayName_.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to Xvfb at " + displayName_);
+  // A window can vanish between finding and reading it; that must not abort the test program.
+  XSetErrorHandler(IgnoreXErrors);
+}
+
+XSession::~XSession() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  if (serverPid_ > 0) {
+    ::kill(serverPid_, SIGTERM);
+    ::waitpid(serverPid_, nullptr, 0);
+  }
+}
+
+std::string XSession::TitleOf(Window w) {
+  Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display_, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return title;
+  }
+  char* name = nullptr;
+  if (XFetchName(display_, w, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+std::optional<Window> XSession::FindIn(Window parent, const std::string& prefix) {
+  Window root, parentOut;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, parent, &root, &parentOut, &children, &count)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+    if (TitleOf(children[i]).rfind(prefix, 0) == 0) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    XSync(display_, False);
+    if (auto w = FindIn(DefaultRootWindow(display_), prefix)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+WindowGeometry XSession::Geometry(Window w) {
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(display_, w, &attrs);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attrs.width, attrs.height};
+}
+
+Screenshot XSession::Grab(Window w) {
+  XSync(display_, False);
+  WindowGeometry g = Geometry(w);
+  Screenshot shot;
+  XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return shot;
+  shot.width = g.width;
+  shot.height = g.height;
+  shot.pixels.reserve(static_cast<std::size_t>(g.width) * g.height);
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      shot.pixels.push_back({static_cast<int>((p & image->red_mask) >> 16),
+                             static_cast<int>((p & image->green_mask) >> 8), static_cast<int>(p & image->blue_mask)});
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+void XSession::RequestClose(Window w) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, w, False, NoEventMask, &ev);
+  XFlush(display_);
+}
+
+int XSession::Xdotool(const std::string& args) {
+  std::string command = "DISPLAY=" + displayName_ + " xdotool " + args + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace quarnel::e2e

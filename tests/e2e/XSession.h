@@ -1,0 +1,62 @@
+#pragma once
+// A private X server (Xvfb) for one test suite, and the few things the tests do with it: find a top-level
+// window by its title, read its pixels, ask it to close as a window manager's close button would, and send
+// real input through xdotool.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace quarnel::e2e {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // row by row
+  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  bool SavePpm(const std::string& path) const;  // for looking at a failure
+};
+
+struct WindowGeometry {
+  int x, y, width, height;
+};
+
+class XSession {
+ public:
+  XSession();  // starts Xvfb on a free display and connects; throws std::runtime_error on failure
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& DisplayName() const { return displayName_; }
+
+  // The first mapped top-level window whose title starts with prefix, waiting up to timeout.
+  std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout);
+  WindowGeometry Geometry(Window w);
+  Screenshot Grab(Window w);
+  // Sends WM_DELETE_WINDOW, as the close button of a title bar does.
+  void RequestClose(Window w);
+
+  // Runs xdotool with the given arguments on this display; returns its exit status.
+  int Xdotool(const std::string& args);
+
+ private:
+  std::optional<Window> FindIn(Window parent, const std::string& prefix);
+  std::string TitleOf(Window w);
+
+  pid_t serverPid_ = -1;
+  std::string displayName_;
+  Display* display_ = nullptr;
+};
+
+}  // namespace quarnel::e2e
