@@ -1,0 +1,18 @@
+#pragma once
+// Joins the extraction window to the main window: File, "&Extract Source Code..." shows it, and the
+// File menu rule asks it for its payload's size.
+
+#include <cstdint>
+
+#include "extract/TExtractSrcForm.h"
+#include "ui/main/TQRNForm.h"
+
+namespace quarnel {
+
+inline void AttachExtractSrcForm(TQRNForm& mainWindow, TExtractSrcForm& extractWindow) {
+  mainWindow.SetExtractSourceWindow(&extractWindow);
+  mainWindow.SetPayloadSizeProvider(
+      [&extractWindow] { return static_cast<std::int64_t>(extractWindow.payloadSize); });
+}
+
+}  // namespace quarnel

@@ -1,0 +1,176 @@
+#include "extract/TExtractSrcForm.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "extract/PayloadDecoder.h"
+#include "hexconv/BinaryFileWriter.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/TextFile.h"
+
+namespace quarnel {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry, QColor text) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setGeometry(geometry);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Active, QPalette::ButtonText, text);
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, text);
+  button->setPalette(palette);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void ShowAborted() {
+  CurrentDialogs().ShowMessage("Conversion process aborted.", MessageKind::Plain, MessageButtons::Ok);
+}
+
+}  // namespace
+
+std::optional<std::string> TExtractSrcForm::SaveDialog::Execute() {
+  std::optional<std::string> chosen = CurrentDialogs().SaveFile(FileDialogRequest{filter, 0, initialName});
+  if (chosen) initialName = *chosen;
+  return chosen;
+}
+
+TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("ExtractSrcForm"));
+  setWindowTitle(QString::fromLatin1(Caption));
+  setFixedSize(ClientWidth, ClientHeight);
+  setFont(StandInFont(8));
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  // A side window: it never keeps the program running once the main window has gone.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  BrowseDestBtn = MakeButton(this, "B&rowse...", QRect(477, 30, 68, 25), Qt::black);
+  ExtractBtn = MakeButton(this, "Extract &Now!", QRect(223, 64, 105, 25), QColor(0, 128, 0));
+  ExtractBtn->setEnabled(false);
+  // Created after the buttons: the keyboard order (Browse, Extract, the destination field) follows
+  // creation order; setTabOrder cannot move a widget behind the buttons in this Qt (6.4).
+  DestFileEdit = new QLineEdit(QStringLiteral("Click browse -->"), this);
+  DestFileEdit->setGeometry(8, 32, 465, 21);
+  DestFileEdit->setReadOnly(true);
+  QPalette edit = DestFileEdit->palette();
+  edit.setColor(QPalette::Base, Qt::black);
+  edit.setColor(QPalette::Text, Qt::white);
+  DestFileEdit->setPalette(edit);
+
+  Label3 = new QLabel(QStringLiteral("Location of destination file:"), this);
+  Label3->setGeometry(8, 16, 126, 13);
+  QPalette label = Label3->palette();
+  label.setColor(QPalette::WindowText, Qt::white);
+  Label3->setPalette(label);
+
+  connect(BrowseDestBtn, &QPushButton::clicked, this, [this] { BrowseDestBtnClick(BrowseDestBtn); });
+  connect(ExtractBtn, &QPushButton::clicked, this, [this] { ExtractBtnClick(ExtractBtn); });
+
+  RichEdit1 = payload.lines;
+  payloadSize = payload.size;
+  payloadHex.clear();
+}
+
+void TExtractSrcForm::showEvent(QShowEvent* event) {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn != nullptr) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(shownOn->geometry().center());
+      move(frame.topLeft());
+    }
+    BrowseDestBtn->setFocus();
+  }
+  QWidget::showEvent(event);
+}
+
+void TExtractSrcForm::BrowseDestBtnClick(QObject*) {
+  const std::optional<std::string> chosen = SaveDlg.Execute();
+  if (!chosen) return;
+  DestFileEdit->setText(QString::fromStdString(*chosen));
+  ExtractBtn->setEnabled(true);
+}
+
+void TExtractSrcForm::ExtractBtnClick(QObject*) {
+  if (payloadSize <= 3) return;
+  Dialogs& dialogs = CurrentDialogs();
+  std::string path = DestFileEdit->text().toStdString();
+
+  if (FileExists(path)) {
+    const MessageResult answer = dialogs.ShowMessage(
+        "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?", MessageKind::Error,
+        MessageButtons::YesNoCancel);
+    if (answer == MessageResult::No) {
+      const std::optional<std::string> chosen = SaveDlg.Execute();
+      if (!chosen) {
+        ShowAborted();
+        return;
+      }
+      path = *chosen;
+      DestFileEdit->setText(QString::fromStdString(path));
+    } else if (answer != MessageResult::Yes) {
+      ShowAborted();
+      return;
+    }
+  }
+
+  // From here on a new destination must be chosen before the next extraction, whatever happens.
+  ExtractBtn->setEnabled(false);
+  BinaryFileWriter file;
+  if (!file.Open(path)) {
+    dialogs.ShowMessage("Unable to open / create file for writing:\n\n" + path +
+                            "\n\nPlease make sure the disk is accessible.",
+                        MessageKind::Error, MessageButtons::Ok);
+    return;
+  }
+  SetWidgetCursor(*this, CursorShape::Hourglass);
+  try {
+    WritePayload(file);
+  } catch (const std::exception& error) {
+    // Whatever reached the file stays there; the boxes say it is not the whole archive.
+    payloadHex.clear();
+    ShowStandardError(error.what());
+    dialogs.ShowMessage("Error occured in function: ExtractBtnClick()", MessageKind::Error,
+                        MessageButtons::Ok);
+    file.Abandon();
+  }
+  SetWidgetCursor(*this, CursorShape::Default);
+}
+
+void TExtractSrcForm::WritePayload(BinaryFileWriter& file) {
+  const auto size = static_cast<std::size_t>(payloadSize);
+  std::vector<std::uint8_t> buffer(size + 1);
+  // The build guarantees the lines spell exactly payloadSize bytes; a damaged copy of the program
+  // must still never write a wrong archive and call it done.
+  const PayloadDecodeOutcome decoded = DecodePayload(RichEdit1, size, buffer.data(), payloadHex);
+  if (decoded.result != PayloadDecodeResult::Decoded) {
+    throw std::runtime_error(
+        decoded.result == PayloadDecodeResult::BadLine
+            ? "The embedded source archive is damaged: invalid hex pairs at line " + std::to_string(decoded.line)
+            : "The embedded source archive is damaged: its lines do not hold " + std::to_string(size) +
+                  " bytes");
+  }
+  file.Write(buffer.data(), size);
+  file.Close();
+  CurrentDialogs().ShowMessage("Done!", MessageKind::Plain, MessageButtons::Ok);
+}
+
+}  // namespace quarnel

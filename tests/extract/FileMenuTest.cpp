@@ -1,0 +1,44 @@
+// The main window's File menu rule reads the extraction window's payload size: the item and its
+// separator hide for good when there is nothing to extract.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "extract/AttachExtractSrcForm.h"
+#include "platform/testing/ScriptedDialogs.h"
+
+namespace quarnel {
+namespace {
+
+TEST(FileMenu, WithoutPayloadTheExtractItemAndItsSeparatorHide) {
+  ScriptedDialogs dialogs;
+  DialogsOverride installed(dialogs);
+  TQRNForm mainWindow;
+  TExtractSrcForm extractWindow(Payload{});
+  AttachExtractSrcForm(mainWindow, extractWindow);
+  mainWindow.File1Click(mainWindow.File1);
+  EXPECT_FALSE(mainWindow.ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(mainWindow.N5->isVisible());
+  EXPECT_TRUE(mainWindow.Exit1->isVisible());
+}
+
+TEST(FileMenu, WithThePayloadTheItemStaysAndShowsTheWindow) {
+  ScriptedDialogs dialogs;
+  DialogsOverride installed(dialogs);
+  TQRNForm mainWindow;
+  TExtractSrcForm extractWindow(Payload{"504B0304", 4});
+  AttachExtractSrcForm(mainWindow, extractWindow);
+  mainWindow.File1Click(mainWindow.File1);
+  EXPECT_TRUE(mainWindow.ExtractSourceCode1->isVisible());
+  EXPECT_TRUE(mainWindow.N5->isVisible());
+  ASSERT_FALSE(extractWindow.isVisible());
+  mainWindow.ExtractSourceCode1->trigger();
+  EXPECT_TRUE(extractWindow.isVisible());
+  extractWindow.close();
+  EXPECT_FALSE(extractWindow.isVisible());
+}
+
+}  // namespace
+}  // namespace quarnel
