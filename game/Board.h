@@ -2,6 +2,7 @@
 // A position is one 32-bit word: cell i holds its mark in bits 2i (low) and 2i + 1; bits 18..31 stay 0.
 // Cells run backwards through reading order: 8 is the top-left cell, 0 the bottom-right one.
 
+#include <array>
 #include <cstdint>
 
 namespace quarnel {
@@ -31,7 +32,30 @@ constexpr void PlaceMark(BoardWord& board, int cell, Mark mark) {
   board |= static_cast<BoardWord>(mark) << (2 * cell);
 }
 
-// mark: 1 or 2. True when every cell of some line holds it.
-bool HasThreeInRow(Mark mark, BoardWord board);
+namespace detail {
+
+// For each entry of WinLines, the word with a 1 in the low bit of each of its three cells. Multiplying
+// it by a mark gives that line filled with the mark; by 3, both bits of the line's cells. The cells sit
+// two bits apart, so neither product carries from one cell into the next.
+constexpr std::array<BoardWord, 8> MakeLineLowBits() {
+  std::array<BoardWord, 8> lows{};
+  for (int line = 0; line < 8; ++line) {
+    for (int k = 0; k < 3; ++k) lows[line] |= BoardWord{1} << (2 * WinLines[3 * line + k]);
+  }
+  return lows;
+}
+
+inline constexpr std::array<BoardWord, 8> LineLowBits = MakeLineLowBits();
+
+}  // namespace detail
+
+// mark: 1 or 2. True when every cell of some line holds it. The search calls this at every position it
+// counts, so it compares whole lines at once instead of walking cell by cell; the answer is the same.
+constexpr bool HasThreeInRow(Mark mark, BoardWord board) {
+  for (const BoardWord low : detail::LineLowBits) {
+    if ((board & (low * 3u)) == low * mark) return true;
+  }
+  return false;
+}
 
 }  // namespace quarnel

@@ -29,12 +29,20 @@ class Match {
   // The first steps of the exit sequence: stop, end continuous play, mark the program as exiting.
   void BeginExit();
 
-  // Matches currently running, nested ones included.
+  // Start and Play Continuous commands still running, nested ones included; each runs at most one
+  // match at a time. 0..MaxNesting.
   int NestingDepth() const { return depth_; }
 
  private:
   void RunTurnLoop();
   void WaitForHumanMove(Mark mark);
+
+  // One move of the side playing mark (1 X, 2 O), by a person or by the computer as side says.
+  void PlayMove(SideConfig side, Mark mark);
+  // After mark's move: records a win or a tie and returns true when the move ended the game.
+  bool RecordResult(Mark mark);
+  // What Start and Play Continuous clear before their first match.
+  void ClearTallies();
 
   MatchState& state_;
   MatchHost& host_;
