@@ -2,6 +2,7 @@
 // Pins the machine-dependent fields of the zip CMake packed (RAW_ZIP), writes the result to ZIP and
 // the C++ source carrying it as payload lines to SOURCE. Exit 0 on success, 1 on any failure.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +26,14 @@ bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes) {
   return ok;
 }
 
+// Leaves a file that already holds these bytes untouched, so that touching a source without changing
+// it does not recompile the payload (the build re-checks outputs after running the tool).
 bool WriteWhole(const std::string& path, const char* data, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  std::vector<std::uint8_t> old;
+  if (ReadWhole(path.c_str(), old) && old.size() == size && std::equal(old.begin(), old.end(), bytes)) {
+    return true;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(data, static_cast<std::streamsize>(size));
   out.close();

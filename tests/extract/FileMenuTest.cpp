@@ -40,5 +40,22 @@ TEST(FileMenu, WithThePayloadTheItemStaysAndShowsTheWindow) {
   EXPECT_FALSE(extractWindow.isVisible());
 }
 
+// The program as built: with QUARNEL_WITH_PAYLOAD off the item hides, with it on it stays.
+TEST(FileMenu, FollowsThePayloadThisBuildCarries) {
+  ScriptedDialogs dialogs;
+  DialogsOverride installed(dialogs);
+  TQRNForm mainWindow;
+  TExtractSrcForm extractWindow;
+  AttachExtractSrcForm(mainWindow, extractWindow);
+  mainWindow.File1Click(mainWindow.File1);
+#ifdef QUARNEL_PAYLOAD_ZIP
+  EXPECT_TRUE(mainWindow.ExtractSourceCode1->isVisible());
+  EXPECT_TRUE(mainWindow.N5->isVisible());
+#else
+  EXPECT_FALSE(mainWindow.ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(mainWindow.N5->isVisible());
+#endif
+}
+
 }  // namespace
 }  // namespace quarnel
