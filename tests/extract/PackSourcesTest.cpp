@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,14 @@ TEST(PackSources, SameFilesGiveTheSameArchiveWhateverTheirTimesAndOwner) {
   MakeFixture(one);
   MakeFixture(two);
   int status;
-  RunCommand("chown -R 4321:4321 " + Quoted(two.string()) + " && touch -a -d '2011-02-03 04:05:06' " +
-                 Quoted((two / "CMakeLists.txt").string()) + " && touch -m -d '2012-01-01' " +
-                 Quoted((two / "game/Board.h").string()),
+  RunCommand("touch -a -d '2011-02-03 04:05:06' " + Quoted((two / "CMakeLists.txt").string()) +
+                 " && touch -m -d '2012-01-01' " + Quoted((two / "game/Board.h").string()),
              status);
   ASSERT_EQ(status, 0);
+  if (::geteuid() == 0) {  // another owner too, where the test may give one
+    RunCommand("chown -R 4321:4321 " + Quoted(two.string()), status);
+    ASSERT_EQ(status, 0);
+  }
 
   const std::string zipOne = Pack(one, FixtureFiles, folder.Path() / "stage1");
   const std::string zipTwo = Pack(two, FixtureFiles, folder.Path() / "stage2");
