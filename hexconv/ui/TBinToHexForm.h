@@ -1,0 +1,121 @@
+#pragma once
+// The hex file converter window. A person picks a source; the window tells a hex text file from any
+// other file by its first line, proposes a destination, offers the one conversion that fits and runs it
+// inside the button's handler. The window is the conversions' ConverterHost: they report through it
+// and process its pending events at their progress points, which is when the Stop button can act.
+// Closing the window only hides it; every field and control keeps its state.
+
+#include <string>
+
+#include <QWidget>
+
+#include "hexconv/ConverterHost.h"
+#include "platform/Dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace quarnel {
+
+class TBinToHexForm : public QWidget, public ConverterHost {
+ public:
+  inline static const char* const Caption = "Binary to Hex to Binary File Converter";
+  static constexpr int ClientWidth = 452;
+  static constexpr int ClientHeight = 297;
+  static constexpr int MinPairsPerLine = 1;
+  static constexpr int MaxPairsPerLine = 200;
+  static constexpr int DefaultPairsPerLine = 25;
+  inline static const char* const OpenFilter =
+      "Any File (*.*)|*.*"
+      "|HEX Text file (*.hex.txt)|*.hex.txt"
+      "|Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)|*.zip; *.rar; *.tar; *.gz; *.7z"
+      "|Pictures (*.bmp, *.jpg, *.jpeg, *.png, *.gif, *.tif, *.tiff, *.ico)"
+      "|*.bmp; *.jpg; *.jpeg; *.png; *.gif; *.tif; *.tiff; *.ico"
+      "|Video (*.avi, *.mpg, *.qt, *.wmv, *.mov, *.mpe, *.mp4, *.flv)"
+      "|*.avi; *.mpg; *.mpeg; *.qt; *.wmv; *.mov; *.mpe; *.mp4; *.flv"
+      "|Audio (*.wav, *.mp3, *.ac3, *.aac, *.mid, *.pcm, *.raw, *.ram, *.snd, *.voc, *.wma)"
+      "|*.wav; *.wave; *.mp3; *.ac3; *.aac; *.mid; *.midi; *.pcm; *.raw; *.ram; *.snd; *.voc; *.wma"
+      "|Document (*.doc, *.docx, *.txt, *.log, *.msg, *.rtf, *.wpd, *.wps, *.csv, *.ppt, *.pps, *.pptx, "
+      "*.xml, *.cpp, *.xls)"
+      "|*.doc; *.docx; *.txt; *.log; *.msg; *.rtf; *.wpd; *.wps; *.csv; *.ppt; *.pps; *.pptx; *.xml; *.cpp; "
+      "*.xls"
+      "|Executables (*.exe)|*.exe";
+  inline static const char* const SaveFilter = "All files (*.*)|*.*";
+
+  // Built hidden, centred on the screen for when it is first shown.
+  explicit TBinToHexForm(QWidget* parent = nullptr);
+  ~TBinToHexForm() override;
+
+  // Handlers. Sender is not examined.
+  void BrowseSrcBtnClick(QObject* Sender = nullptr);
+  void BrowseDestBtnClick(QObject* Sender = nullptr);
+  void ConvertToHexBtnClick(QObject* Sender = nullptr);
+  void ConvertToBinBtnClick(QObject* Sender = nullptr);
+  void StopBtnClick(QObject* Sender = nullptr);
+
+  // Inputs off and the Stop button on while a conversion runs, and back.
+  void EnterBusyState();
+  void LeaveBusyState();
+
+  // ConverterHost
+  std::string ProgressText() const override;
+  void SetProgressText(const std::string& text) override;
+  void SetProgressColour(Colour colour) override;
+  std::string DestinationText() const override;
+  void SetDestinationText(const std::string& path) override;
+  std::optional<std::string> RunSaveDialog() override;
+  Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) override;
+  void ShowStandardError(const std::string& message) override;
+  bool StopRequested() const override { return stopRequested; }
+  void ClearStopRequested() override { stopRequested = false; }
+  std::string HexHeaderText() const override { return hexHeader; }
+  void ProcessPendingEvents() override;
+
+  // The colour of the progress field's text.
+  Colour ProgressColour() const;
+
+  // Controls and dialogs. The window owns the controls (Qt parents); the dialogs are the settings
+  // the next run of each file dialog opens with.
+  QLineEdit* SrcFileEdit = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QPushButton* BrowseSrcBtn = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* BrowseDestBtn = nullptr;
+  QLineEdit* DestFileEdit = nullptr;
+  QSpinBox* HexPairsCSpinEdit = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QPushButton* ConvertToHexBtn = nullptr;
+  QPushButton* ConvertToBinBtn = nullptr;
+  QLineEdit* ProgressEdit = nullptr;
+  QLabel* Label7 = nullptr;
+  QPushButton* StopBtn = nullptr;
+  FileDialogRequest OpenDlg;
+  FileDialogRequest SaveDlg;
+  QLabel* Label8 = nullptr;
+
+  // Set only by StopBtnClick; each conversion clears it when it starts and polls it.
+  bool stopRequested = false;
+  // Ask before overwriting an existing destination: true after every source chosen, false after a
+  // destination chosen in SaveDlg, whose own prompt has asked already.
+  bool confirmOverwrite = false;
+  std::string hexHeader;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Puts the window, frame included, in the middle of the screen's free area.
+  void CentreOnScreen();
+  void BuildControls();
+  void SetTabOrder();
+  void ConnectHandlers();
+
+  bool shownBefore_ = false;
+};
+
+}  // namespace quarnel

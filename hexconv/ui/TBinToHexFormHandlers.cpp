@@ -1,0 +1,153 @@
+// The converter window's handlers, its busy state and what it offers the conversions as their host.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "hexconv/ConvertBinToHex.h"
+#include "hexconv/ConvertHexToBin.h"
+#include "hexconv/ui/DestinationProposal.h"
+#include "hexconv/ui/TBinToHexForm.h"
+#include "platform/Cursors.h"
+#include "platform/Events.h"
+
+namespace quarnel {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void TBinToHexForm::BrowseSrcBtnClick(QObject* /*Sender*/) {
+  const std::optional<std::string> chosen = CurrentDialogs().OpenFile(OpenDlg);
+  if (!chosen) return;
+  OpenDlg.initialName = *chosen;
+  confirmOverwrite = true;
+
+  const std::optional<SourceKind> kind = InspectSource(*chosen, hexHeader);
+  if (!kind) {
+    CurrentDialogs().ShowMessage("Unable to open file. Please make sure the disk / file is accessible.",
+                                 MessageKind::Error, MessageButtons::Ok);
+    SrcFileEdit->setText("Error loading file");
+    return;
+  }
+  SrcFileEdit->setText(Q(*chosen));
+
+  if (kind->isHexFile) {
+    SaveDlg.initialName = BinaryDestinationFor(*chosen, kind->recordedName);
+    DestFileEdit->setText(Q(SaveDlg.initialName));
+    HexPairsCSpinEdit->setEnabled(false);
+    ConvertToBinBtn->setEnabled(true);
+    ConvertToHexBtn->setEnabled(false);
+  } else {
+    SaveDlg.initialName = HexDestinationFor(*chosen);
+    DestFileEdit->setText(Q(SaveDlg.initialName));
+    HexPairsCSpinEdit->setEnabled(true);
+    ConvertToBinBtn->setEnabled(false);
+    ConvertToHexBtn->setEnabled(true);
+  }
+  BrowseDestBtn->setEnabled(true);
+}
+
+void TBinToHexForm::BrowseDestBtnClick(QObject* /*Sender*/) {
+  const std::optional<std::string> chosen = RunSaveDialog();
+  if (!chosen) return;
+  DestFileEdit->setText(Q(*chosen));
+  confirmOverwrite = false;
+}
+
+void TBinToHexForm::ConvertToHexBtnClick(QObject* /*Sender*/) {
+  EnterBusyState();
+  ConvertToHexBtn->setEnabled(false);
+  ConvertBinToHex(*this, SrcFileEdit->text().toStdString(), DestFileEdit->text().toStdString(),
+                  HexPairsCSpinEdit->value(), confirmOverwrite);
+  ConvertToHexBtn->setEnabled(true);
+  LeaveBusyState();
+}
+
+void TBinToHexForm::ConvertToBinBtnClick(QObject* /*Sender*/) {
+  EnterBusyState();
+  ConvertToBinBtn->setEnabled(false);
+  ConvertHexToBin(*this, SrcFileEdit->text().toStdString(), DestFileEdit->text().toStdString(),
+                  confirmOverwrite);
+  ConvertToBinBtn->setEnabled(true);
+  LeaveBusyState();
+}
+
+void TBinToHexForm::StopBtnClick(QObject* /*Sender*/) { stopRequested = true; }
+
+void TBinToHexForm::EnterBusyState() {
+  SetScreenCursor(CursorShape::Busy);
+  for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
+                         static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
+                         static_cast<QWidget*>(HexPairsCSpinEdit)}) {
+    input->setEnabled(false);
+  }
+  SetProgressColour(BusyColour);
+  ProgressEdit->setText("Preparing to convert...");
+  StopBtn->setEnabled(true);
+}
+
+void TBinToHexForm::LeaveBusyState() {
+  SetScreenCursor(CursorShape::Default);
+  for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
+                         static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
+                         static_cast<QWidget*>(HexPairsCSpinEdit)}) {
+    input->setEnabled(true);
+  }
+  StopBtn->setEnabled(false);
+}
+
+std::string TBinToHexForm::ProgressText() const { return ProgressEdit->text().toStdString(); }
+
+void TBinToHexForm::SetProgressText(const std::string& text) {
+  ProgressEdit->setText(Q(text));
+  // Show the start of a long result rather than its end.
+  ProgressEdit->setCursorPosition(0);
+}
+
+void TBinToHexForm::SetProgressColour(Colour colour) {
+  const QColor text(colour.red, colour.green, colour.blue);
+  QPalette palette = ProgressEdit->palette();
+  palette.setColor(QPalette::Active, QPalette::Text, text);
+  palette.setColor(QPalette::Inactive, QPalette::Text, text);
+  ProgressEdit->setPalette(palette);
+}
+
+ConverterHost::Colour TBinToHexForm::ProgressColour() const {
+  const QColor text = ProgressEdit->palette().color(QPalette::Active, QPalette::Text);
+  return Colour{static_cast<std::uint8_t>(text.red()), static_cast<std::uint8_t>(text.green()),
+                static_cast<std::uint8_t>(text.blue())};
+}
+
+std::string TBinToHexForm::DestinationText() const { return DestFileEdit->text().toStdString(); }
+
+void TBinToHexForm::SetDestinationText(const std::string& path) {
+  if (isVisible()) DestFileEdit->setText(Q(path));
+}
+
+std::optional<std::string> TBinToHexForm::RunSaveDialog() {
+  std::optional<std::string> chosen = CurrentDialogs().SaveFile(SaveDlg);
+  // The dialog opens on the name chosen last.
+  if (chosen) SaveDlg.initialName = *chosen;
+  return chosen;
+}
+
+ConverterHost::Answer TBinToHexForm::ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) {
+  const MessageResult result =
+      CurrentDialogs().ShowMessage(text, kind == BoxKind::Error ? MessageKind::Error : MessageKind::Plain,
+                                   buttons == Buttons::Ok ? MessageButtons::Ok : MessageButtons::YesNoCancel);
+  switch (result) {
+    case MessageResult::Ok: return Answer::Ok;
+    case MessageResult::Yes: return Answer::Yes;
+    case MessageResult::No: return Answer::No;
+    case MessageResult::Cancel: break;
+  }
+  return Answer::Cancel;
+}
+
+void TBinToHexForm::ShowStandardError(const std::string& message) { quarnel::ShowStandardError(message); }
+
+void TBinToHexForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
+
+}  // namespace quarnel

@@ -1,0 +1,280 @@
+// Conversions run from the window: the states around them, Stop while they run, the overwrite question,
+// the progress field after each outcome, and round trips through both buttons.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <filesystem>
+
+#include "ConverterWindowFixture.h"
+#include "platform/Cursors.h"
+
+namespace quarnel::testing {
+namespace {
+
+using Colour = ConverterHost::Colour;
+const std::string Header = "KVR_Hex1.0";
+
+using ConversionTest = ConverterWindowTest;
+
+TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
+  EXPECT_EQ(Enabled(), StartState());
+
+  const std::string binary = Write("data.bin", SomeBytes(1000));
+  ChooseSource(binary);
+  EXPECT_EQ(Enabled(), OtherFileState());
+
+  std::set<std::string> whileConverting;
+  CursorShape cursorWhileConverting = CursorShape::Default;
+  form->onPump = [&](int) {
+    whileConverting = Enabled();
+    cursorWhileConverting = ScreenCursor();
+  };
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(whileConverting, ConvertingState());
+  EXPECT_EQ(cursorWhileConverting, CursorShape::Busy);
+  EXPECT_EQ(ScreenCursor(), CursorShape::Default);
+  EXPECT_EQ(Enabled(), OtherFileState());
+
+  ChooseSource(PathOf("data.hex.txt"));
+  EXPECT_EQ(Enabled(), HexFileState());
+  EXPECT_EQ(form->DestFileEdit->text().toStdString(), binary);
+
+  // Hex-to-binary has no progress point below 31,068 lines; the state shows in the overwrite question.
+  std::set<std::string> whileAsking;
+  dialogs.onShow = [&](const ShownDialog&) { whileAsking = Enabled(); };
+  dialogs.AnswerMessage(MessageResult::Yes);
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(whileAsking, ConvertingState());
+  EXPECT_EQ(form->ProgressEdit->text(), "Process completed - Lines converted: 42 - Bin bytes written: 1000");
+  // After a conversion the spin edit is on, whatever the source.
+  std::set<std::string> afterHexToBin = HexFileState();
+  afterHexToBin.insert("HexPairsCSpinEdit");
+  EXPECT_EQ(Enabled(), afterHexToBin);
+}
+
+TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
+  const std::string original = SomeBytes(1'000'000);
+  ChooseSource(Write("big.bin", original));
+  form->HexPairsCSpinEdit->setValue(40);
+  // A person clicks Stop while the third progress point lets events through; a click on the disabled
+  // source Browse button at the same time does nothing.
+  form->onPump = [&](int pump) {
+    if (pump == 3) {
+      PostClick(form->BrowseSrcBtn);
+      PostClick(form->StopBtn);
+    }
+  };
+  form->ConvertToHexBtn->click();
+
+  EXPECT_EQ(form->progressAtPumps, (std::vector<std::string>{"", std::string(10, '-'), std::string(20, '-')}));
+  EXPECT_EQ(form->ProgressEdit->text(), "20% - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
+  EXPECT_TRUE(form->stopRequested);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);  // the one OpenDlg of ChooseSource
+  EXPECT_EQ(Enabled(), OtherFileState());
+
+  // 200,000 bytes make 410,000 characters of hex text, less than one whole work-buffer load, so only
+  // the header and the name reached the file.
+  EXPECT_EQ(Read(PathOf("big.hex.txt")), Header + "\r\nbig.bin\r\n");
+
+  // The next conversion clears the request and runs to its end.
+  form->onPump = nullptr;
+  dialogs.AnswerMessage(MessageResult::Yes);
+  form->ConvertToHexBtn->click();
+  EXPECT_FALSE(form->stopRequested);
+  EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+}
+
+TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
+  // One pair a line: 100,000 pair lines pass progress points at lines 31,068, 62,136 and 93,204.
+  const std::string original = SomeBytes(100'000);
+  ChooseSource(Write("lines.bin", original));
+  form->HexPairsCSpinEdit->setValue(1);
+  form->ConvertToHexBtn->click();
+  ASSERT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 200000 (correct count)");
+  std::filesystem::rename(PathOf("lines.bin"), PathOf("original.bin"));
+
+  ChooseSource(PathOf("lines.hex.txt"));
+  form->progressAtPumps.clear();
+  form->onPump = [&](int pump) {
+    if (pump == 2) PostClick(form->StopBtn);
+  };
+  form->ConvertToBinBtn->click();
+
+  auto pairAt = [&](std::size_t line) {
+    static const char digits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(original[line - 3]);
+    return std::string{digits[byte >> 4], digits[byte & 15]};
+  };
+  ASSERT_EQ(form->progressAtPumps.size(), 2u);
+  EXPECT_EQ(form->progressAtPumps[0], "Processing line: 31068 - Value: " + pairAt(31068));
+  EXPECT_EQ(form->progressAtPumps[1], "Processing line: 62136 - Value: " + pairAt(62136));
+  EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 62136 - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
+  // Fewer bytes than one whole work-buffer load were decoded: nothing reached the file.
+  EXPECT_EQ(Read(PathOf("lines.bin")), "");
+  EXPECT_EQ(Enabled(), [] { auto s = HexFileState(); s.insert("HexPairsCSpinEdit"); return s; }());
+}
+
+TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANewSource) {
+  const std::string source = Write("photo.jpg", "JFIF");
+  const std::string existing = Write("taken.txt", "keep?");
+  ChooseSource(source);
+  ChooseDestination(existing);  // SaveDlg itself has asked
+  EXPECT_FALSE(form->confirmOverwrite);
+
+  form->ConvertToHexBtn->click();
+  EXPECT_FALSE(AskedYesNoCancel());
+  EXPECT_EQ(Read(existing), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+
+  // Browsing a source, even the same one, brings the question back.
+  ChooseSource(source);
+  EXPECT_TRUE(form->confirmOverwrite);
+  ChooseDestination(existing);
+  ChooseSource(source);
+  Write("photo.hex.txt", "old");
+  dialogs.AnswerMessage(MessageResult::Yes);
+  form->ConvertToHexBtn->click();
+  ASSERT_TRUE(AskedYesNoCancel());
+  EXPECT_EQ(dialogs.Texts().back(),
+            "Destination file already exists:\n\n" + PathOf("photo.hex.txt") + "\n\nOverwrite this file?");
+  EXPECT_EQ(Read(PathOf("photo.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+}
+
+TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinationWhileVisible) {
+  const std::string source = Write("photo.jpg", "JFIF");
+  Write("photo.hex.txt", "old");
+  ChooseSource(source);
+
+  // Hidden: the field keeps its text, the conversion still writes to the chosen name.
+  dialogs.AnswerMessage(MessageResult::No);
+  dialogs.AnswerFile(PathOf("hidden.hex.txt"));
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(dialogs.Shown().back().request.initialName, PathOf("photo.hex.txt"));
+  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("photo.hex.txt"));
+  EXPECT_EQ(Read(PathOf("hidden.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(Read(PathOf("photo.hex.txt")), "old");
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  dialogs.AnswerMessage(MessageResult::No);
+  dialogs.AnswerFile(PathOf("shown.hex.txt"));
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("shown.hex.txt"));
+  EXPECT_EQ(Read(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+}
+
+class OutcomeTest;
+
+struct OutcomeCase {
+  const char* label;
+  bool toBinary;  // which button
+  // Runs after the source was chosen, before the button is pressed.
+  std::function<void(OutcomeTest&)> prepare;
+  std::string source;  // file name in the folder
+  std::string content;
+  std::string progress;
+  Colour colour;
+};
+
+std::ostream& operator<<(std::ostream& out, const OutcomeCase& c) { return out << c.label; }
+
+class OutcomeTest : public ConverterWindowTest, public ::testing::WithParamInterface<OutcomeCase> {
+ public:
+  using ConverterWindowTest::ChooseDestination;
+  using ConverterWindowTest::PathOf;
+  using ConverterWindowTest::Write;
+  ScriptedDialogs& Dialogs() { return dialogs; }
+};
+
+TEST_P(OutcomeTest, ProgressFieldTellsTheOutcomeInItsColour) {
+  const OutcomeCase& c = GetParam();
+  ChooseSource(Write(c.source, c.content));
+  if (c.prepare) c.prepare(*this);
+  (c.toBinary ? form->ConvertToBinBtn : form->ConvertToHexBtn)->click();
+  EXPECT_EQ(form->ProgressEdit->text().toStdString(), c.progress);
+  EXPECT_EQ(form->ProgressColour(), c.colour);
+  EXPECT_FALSE(form->StopBtn->isEnabled());
+  EXPECT_TRUE(form->BrowseSrcBtn->isEnabled());
+  EXPECT_EQ(ScreenCursor(), CursorShape::Default);
+}
+
+const Colour Busy = ConverterHost::BusyColour;
+const Colour Yellow = ConverterHost::YellowColour;
+const Colour RedText = ConverterHost::RedColour;
+
+std::function<void(OutcomeTest&)> Destination(const std::string& name) {
+  return [name](OutcomeTest& t) { t.ChooseDestination(name.front() == '/' ? name : t.PathOf(name)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"hex completed", false, nullptr, "a.bin", "abc",
+                    "100% - Process completed. Hex bytes written: 6 (correct count)", Busy},
+        OutcomeCase{"hex of an empty file", false, nullptr, "e.bin", "",
+                    "100% - Process completed. Hex bytes written: 0 (correct count)", Busy},
+        OutcomeCase{"source gone", false,
+                    [](OutcomeTest& t) { std::filesystem::remove(t.PathOf("a.bin")); },
+                    "a.bin", "abc", "Process aborted. No source file found.", Yellow},
+        OutcomeCase{"overwrite cancelled", false,
+                    [](OutcomeTest& t) {
+                      t.Write("a.hex.txt", "old");
+                      t.Dialogs().AnswerMessage(MessageResult::Cancel);
+                    },
+                    "a.bin", "abc", "Conversion aborted by user.", Yellow},
+        OutcomeCase{"destination is the source", false, Destination("a.bin"), "a.bin", "abc",
+                    "Process aborted. Destination is the source file.", Yellow},
+        OutcomeCase{"destination folder missing", false, Destination("no/such/folder/a.hex.txt"), "a.bin", "abc",
+                    "Error opening / creating destination file.", RedText},
+        OutcomeCase{"disk full", false,
+                    Destination("/dev/full"),
+                    "a.bin", "abc", "0% - Error occured. Process stopped.", RedText},
+        OutcomeCase{"binary completed", true, nullptr, "hi.hex.txt", Header + "\r\nhi.bin\r\n4869\r\r\n21\r\nZZ",
+                    "Process completed - Lines converted: 4 - Bin bytes written: 3", Busy},
+        OutcomeCase{"header changed after choosing", true,
+                    [](OutcomeTest& t) { t.Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ"); },
+                    "hi.hex.txt", Header + "\r\nhi.bin\r\nZZ",
+                    "Preparing to convert... - Process stopped. Invalid or corrupt hex file.", RedText},
+        OutcomeCase{"odd-length line", true, nullptr, "odd.hex.txt",
+                    Header + "\r\nodd.bin\r\n4869\r\r\n4869\r\r\nABC\r\nZZ",
+                    "Error - Process cancelled. Invalid hex pairs encountered at line: 5 - Line value: ABC",
+                    RedText}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) {
+      std::string name;
+      for (const char* p = info.param.label; *p != '\0'; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      }
+      return name;
+    });
+
+TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
+  // The first megabyte of this test program: machine code, tables and strings, every kind of byte.
+  const std::string original = Read("/proc/self/exe").substr(0, 1'000'000);
+  ASSERT_EQ(original.size(), 1'000'000u);
+  const std::string binary = Write("tool.bin", original);
+  ChooseSource(binary);
+  form->HexPairsCSpinEdit->setValue(37);
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(form->ProgressEdit->text().toStdString(),
+            "100% - Process completed. Hex bytes written: " + std::to_string(2 * original.size()) +
+                " (correct count)");
+  const std::string hex = Read(PathOf("tool.hex.txt"));
+  EXPECT_EQ(hex.substr(0, 12 + 10), Header + "\r\ntool.bin\r\n");
+  EXPECT_EQ(hex.substr(22 + 74, 3), "\r\r\n");  // 37 pairs a line
+
+  std::filesystem::rename(binary, PathOf("original.bin"));
+  ChooseSource(PathOf("tool.hex.txt"));
+  EXPECT_EQ(form->DestFileEdit->text().toStdString(), binary);
+  form->ConvertToBinBtn->click();
+  const std::size_t pairLines = (original.size() + 36) / 37;
+  EXPECT_EQ(form->ProgressEdit->text().toStdString(),
+            "Process completed - Lines converted: " + std::to_string(pairLines + 2) +
+                " - Bin bytes written: " + std::to_string(original.size()));
+  EXPECT_TRUE(Read(binary) == original) << "restored file differs from the original";
+}
+
+}  // namespace
+}  // namespace quarnel::testing
