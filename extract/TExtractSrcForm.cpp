@@ -1,12 +1,13 @@
 #include "extract/TExtractSrcForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -72,10 +73,15 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
   QPalette edit = DestFileEdit->palette();
   edit.setColor(QPalette::Base, Qt::black);
   edit.setColor(QPalette::Text, Qt::white);
+  // The frame is drawn from the window colour; the default one keeps it visible on the black window.
+  edit.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
   DestFileEdit->setPalette(edit);
 
   Label3 = new QLabel(QStringLiteral("Location of destination file:"), this);
   Label3->setGeometry(8, 16, 126, 13);
+  // The label sizes itself to its text: the stand-in face runs a little wider than the one the
+  // layout was measured with, and the colon must not be cut off.
+  Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
   QPalette label = Label3->palette();
   label.setColor(QPalette::WindowText, Qt::white);
   Label3->setPalette(label);
@@ -91,7 +97,7 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
 void TExtractSrcForm::showEvent(QShowEvent* event) {
   if (!shownBefore_) {
     shownBefore_ = true;
-    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QScreen* shownOn = screen() != nullptr ? screen() : QApplication::primaryScreen();
     if (shownOn != nullptr) {
       QRect frame = frameGeometry();
       frame.moveCenter(shownOn->geometry().center());

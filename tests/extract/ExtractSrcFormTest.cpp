@@ -85,7 +85,15 @@ TEST_F(ExtractSrcFormTest, LayoutAsDesigned) {
       {form.ExtractBtn, QRect(223, 64, 105, 25), "Extract &Now!", false},
   };
   for (const Control& c : controls) {
-    EXPECT_EQ(c.widget->geometry(), c.geometry) << c.text.toStdString();
+    if (c.widget == form.Label3) {
+      // A label fits its text: at least the designed width, and the whole text.
+      EXPECT_EQ(c.widget->pos(), c.geometry.topLeft());
+      EXPECT_EQ(c.widget->height(), c.geometry.height());
+      EXPECT_GE(c.widget->width(), c.geometry.width());
+      EXPECT_GE(c.widget->width(), c.widget->sizeHint().width());
+    } else {
+      EXPECT_EQ(c.widget->geometry(), c.geometry) << c.text.toStdString();
+    }
     EXPECT_EQ(c.widget->isEnabled(), c.enabled) << c.text.toStdString();
     EXPECT_EQ(c.widget->font().pixelSize(), 11) << c.text.toStdString();
     EXPECT_EQ(c.widget->font().family(), "Liberation Sans");
