@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/Board.h"
+#include "game/LcgShuffle.h"
 #include "game/MatchState.h"
 #include "game/PlayerConfig.h"
 #include "game/Random.h"
@@ -87,10 +88,18 @@ class MoveSearch {
     int best = worst;
     [[maybe_unused]] int switches = 0;
 
+    // The empty cells in shuffled order, gathered without a branch per slot.
+    const BoardWord empties = ~(board | (board >> 1)) & 0x15555u;  // the low bit of each empty cell
+    std::int8_t moves[CellCount];
+    int moveCount = 0;
     for (const std::int8_t cell : order) {
-      const unsigned shift = 2u * static_cast<unsigned>(cell);
-      if ((board >> shift) & 3u) continue;
-      const BoardWord next = board | (BoardWord{mover} << shift);
+      moves[moveCount] = cell;
+      moveCount += static_cast<int>((empties >> (2u * static_cast<unsigned>(cell))) & 1u);
+    }
+
+    for (int k = 0; k < moveCount; ++k) {
+      const std::int8_t cell = moves[k];
+      const BoardWord next = board | (BoardWord{mover} << (2u * static_cast<unsigned>(cell)));
       const int v = Search<other, false>(next, beta, alpha);
       if constexpr (top) {
         // The draw is taken only once the three cheaper conditions hold.

@@ -16,11 +16,20 @@ class RandomSource {
 // The classic 15-bit linear congruential generator.
 class LcgRandom final : public RandomSource {
  public:
+  // state = state * Multiplier + Increment (mod 2^32) before every draw; the draw is bits 16..30.
+  static constexpr std::uint32_t Multiplier = 214013u;
+  static constexpr std::uint32_t Increment = 2531011u;
+
   void Seed(std::uint32_t seed) override { state_ = seed; }
   int Draw() override {
-    state_ = state_ * 214013u + 2531011u;
+    state_ = state_ * Multiplier + Increment;
     return static_cast<int>((state_ >> 16) & 0x7FFFu);
   }
+
+  // The whole state, for code that steps the generator itself (the search's shuffle looks two draws
+  // ahead at once). Draws taken that way must be exactly the ones Draw would have given.
+  std::uint32_t State() const { return state_; }
+  void SetState(std::uint32_t state) { state_ = state; }
 
  private:
   std::uint32_t state_ = 1;

@@ -108,6 +108,41 @@ TEST(ShuffleMoveOrderTest, FollowsTheDrawsSlotBySlot) {
   EXPECT_EQ(random.drawsTaken, 20u);
 }
 
+// The real generator's shuffle computes its draws ahead and picks among them with masks; it must take
+// exactly the draws of the slot-by-slot rule, also when it runs out of draws computed ahead and finishes
+// step by step (small look-aheads make that happen often).
+template <int ahead>
+void ExpectLcgShuffleMatchesThePlainOne(std::uint32_t seeds) {
+  for (std::uint32_t seed = 0; seed < seeds; ++seed) {
+    LcgRandom fast;
+    LcgRandom plain;
+    fast.Seed(seed * 2654435761u);
+    plain.Seed(seed * 2654435761u);
+    std::int8_t fastOrder[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::int8_t plainOrder[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    detail::ShuffleLcg<ahead>(fastOrder, fast);
+    RandomSource& plainSource = plain;
+    ShuffleMoveOrder(plainOrder, plainSource);
+    ASSERT_TRUE(std::equal(fastOrder, fastOrder + 9, plainOrder)) << "ahead " << ahead << " seed " << seed;
+    ASSERT_EQ(fast.State(), plain.State()) << "ahead " << ahead << " seed " << seed;
+  }
+}
+
+TEST(ShuffleMoveOrderTest, RealGeneratorShuffleTakesExactlyThePlainDraws) {
+  ExpectLcgShuffleMatchesThePlainOne<20>(300000);
+  ExpectLcgShuffleMatchesThePlainOne<2>(20000);
+  ExpectLcgShuffleMatchesThePlainOne<9>(20000);
+  ExpectLcgShuffleMatchesThePlainOne<13>(50000);
+  ExpectLcgShuffleMatchesThePlainOne<18>(50000);
+}
+
+TEST(ShuffleMoveOrderTest, RemainderShortcutsHoldForEveryDraw) {
+  for (std::uint32_t draw = 0; draw <= 32767; ++draw) {
+    ASSERT_EQ(detail::SwapsSlot(draw), draw % 100 > 50) << draw;
+    ASSERT_EQ(detail::Mod9(draw), draw % 9) << draw;
+  }
+}
+
 // X on the four corners, O in the centre: every empty cell (1, 3, 5, 7) wins for X at once, so each
 // top-level child returns -1 without a draw. With the shuffle kept (nine zero draws) the children come in
 // the order 1, 3, 5, 7, and the draws after the shuffle are exactly the tie draws after cells 3, 5, 7.
