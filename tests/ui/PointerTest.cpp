@@ -1,0 +1,118 @@
+#include "MainWindowFixture.h"
+#include "platform/Cursors.h"
+
+namespace quarnel::testing {
+namespace {
+
+TEST_F(MainWindowTest, ReleaseRecordsTheCellWithRightAndBottomEdgesInside) {
+  CreateForm();
+  struct Case { int x, y, expectedCell; };
+  const Case cases[] = {
+      {128, 110, 8},  // right and bottom edge of cell 8
+      {128, 80, 8},
+      {129, 80, -7},  // just right of cell 8: unchanged
+      {140, 80, -7},  // the gap between the first and second columns: unchanged
+      {48, 50, 8},
+      {342, 270, 0},
+      {200, 120, -7},  // the gap between the first and second rows
+      {154, 130, 4},
+  };
+  for (const Case& c : cases) {
+    form->state.clickedCell = -7;
+    const int frames = form->framesDrawn;
+    Release(QPoint(c.x, c.y), Qt::RightButton);
+    EXPECT_EQ(form->state.clickedCell, c.expectedCell) << c.x << "," << c.y;
+    EXPECT_EQ(form->framesDrawn, frames + 1) << "a release redraws";
+  }
+}
+
+TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
+  CreateForm();
+  QWidget& view = *form->ClientArea();
+  form->FormMouseMove(form.get(), {}, 128, 110);
+  EXPECT_EQ(WidgetCursor(view), CursorShape::Default) << "no game runs";
+
+  form->state.gameOver = false;
+  struct Case { int x, y; CursorShape shape; };
+  const Case cases[] = {
+      {128, 110, CursorShape::PointingHand}, {129, 80, CursorShape::Default},
+      {140, 80, CursorShape::Default},       {200, 160, CursorShape::PointingHand},
+      {5, 5, CursorShape::Default},          {342, 270, CursorShape::PointingHand},
+  };
+  form->state.board = 0;
+  PlaceMark(form->state.board, 4, OMark);  // taken cells show the hand as well
+  for (const Case& c : cases) {
+    form->FormMouseMove(form.get(), {}, c.x, c.y);
+    EXPECT_EQ(WidgetCursor(view), c.shape) << c.x << "," << c.y;
+  }
+  // Real pointer movement reaches the handler without a button pressed.
+  QTest::mouseMove(&view, QPoint(60, 60));
+  Settle(10);
+  EXPECT_EQ(WidgetCursor(view), CursorShape::PointingHand);
+  form->state.gameOver = true;
+  QTest::mouseMove(&view, QPoint(61, 61));
+  Settle(10);
+  EXPECT_EQ(WidgetCursor(view), CursorShape::Default);
+}
+
+int Marks(BoardWord board, Mark mark) {
+  int count = 0;
+  for (int cell = 0; cell < 9; ++cell) count += MarkAt(board, cell) == mark ? 1 : 0;
+  return count;
+}
+
+TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer) {
+  CreateForm();
+  form->DelayNone1->trigger();
+  std::vector<int> clicked;
+  // The person answers every wait with a release on the first empty cell, preferring corners, once
+  // after a release on a taken cell, which must not count.
+  const int preference[9] = {8, 6, 2, 0, 4, 7, 5, 3, 1};
+  bool triedTaken = false;
+  // X waits (outside any frame) while no release has come (-1) or the last one fell on a taken cell.
+  auto xWaits = [&] {
+    const MatchState& s = form->state;
+    return !s.gameOver && s.xToMove && !form->drawing &&
+           (s.clickedCell == -1 || (s.clickedCell >= 0 && MarkAt(s.board, s.clickedCell) != EmptyMark));
+  };
+  Whenever(xWaits,
+           [&] {
+             if (!triedTaken && form->state.board != 0) {
+               triedTaken = true;
+               for (int cell = 0; cell < 9; ++cell) {
+                 if (MarkAt(form->state.board, cell) == OMark) {
+                   Release(CellCentre(cell));
+                   EXPECT_EQ(MarkAt(form->state.board, cell), OMark);
+                   return;
+                 }
+               }
+             }
+             for (int cell : preference) {
+               if (MarkAt(form->state.board, cell) == EmptyMark) {
+                 clicked.push_back(cell);
+                 Release(CellCentre(cell));
+                 return;
+               }
+             }
+           });
+  form->StartGame1->trigger();
+  ASSERT_TRUE(form->state.gameOver);
+  EXPECT_TRUE(triedTaken);
+  EXPECT_TRUE(form->state.winner == 0 || form->state.winner == 2) << "Smart Alec never loses";
+  EXPECT_EQ(form->state.winsX, 0);
+  EXPECT_EQ(form->state.winsO + form->state.ties, 1);
+  EXPECT_EQ(form->state.gamesPlayed, 0);
+  EXPECT_EQ(Marks(form->state.board, XMark), static_cast<int>(clicked.size()));
+  EXPECT_EQ(Marks(form->state.board, XMark) + Marks(form->state.board, OMark), form->state.moveCount);
+  for (int cell : clicked) {
+    EXPECT_EQ(MarkAt(form->state.board, cell), XMark) << cell;
+    const Rect& r = form->cellRects[cell];
+    EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "X drawn in " << cell;
+  }
+  // The last frame: result and GAME OVER, statistics on.
+  EXPECT_GT(CountColour(NearWhite, 135, 122, 300, 141), 50);
+  EXPECT_GT(CountColour(NearWhite, 5, 286, 200, 297), 50);
+}
+
+}  // namespace
+}  // namespace quarnel::testing

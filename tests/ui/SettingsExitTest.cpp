@@ -1,0 +1,115 @@
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+#include "MainWindowFixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+TEST_F(MainWindowTest, WithoutASettingsFileTheDesignStatesStand) {
+  CreateForm();
+  EXPECT_EQ(form->CurrentPlayerConfig(), PlayerConfig{});
+  EXPECT_EQ(form->CurrentDisplayOptions(), (DisplayOptions{true, true, false}));
+  EXPECT_FALSE(form->AIDifficultyX1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->AIDifficultyO1->menuAction()->isEnabled());
+  EXPECT_FALSE(form->SaveConfigOnExit1->isChecked());
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(MainWindowTest, LoadedSettingsSetTicksAndStrengthMenus) {
+  WriteSettings("QRNConfig1.0\r\n011\r\n100\r\n001\r\n");
+  CreateForm();
+  EXPECT_TRUE(form->Computer1->isChecked());
+  EXPECT_FALSE(form->Human1->isChecked());
+  EXPECT_TRUE(form->Laddy1->isChecked());
+  EXPECT_FALSE(form->Doofis1->isChecked());
+  EXPECT_FALSE(form->SmartAlec1->isChecked());
+  EXPECT_TRUE(form->AIDifficultyX1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->Human2->isChecked());
+  EXPECT_TRUE(form->SmartAlec2->isChecked());
+  EXPECT_FALSE(form->AIDifficultyO1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->DelayNone1->isChecked());
+  EXPECT_FALSE(form->DelayNormal1->isChecked());
+  EXPECT_FALSE(form->ShowStats1->isChecked());
+  EXPECT_TRUE(form->ShowFramesDrawn1->isChecked());
+  EXPECT_FALSE(form->SaveConfigOnExit1->isChecked());
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(MainWindowTest, BadDigitShowsTheStandardErrorBoxThenTheWindowOpensWithDefaults) {
+  WriteSettings("QRNConfig1.0\r\n0x1\r\n100\r\n001\r\n");
+  CreateForm();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].type, ShownDialog::Type::ErrorBox);
+  EXPECT_EQ(dialogs.Shown()[0].caption, "Quarnel");
+  EXPECT_EQ(dialogs.Shown()[0].text, "'x' is not a valid integer value.");
+  EXPECT_EQ(form->CurrentPlayerConfig(), PlayerConfig{});
+  EXPECT_EQ(form->CurrentDisplayOptions(), DisplayOptions{});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n0x1\r\n100\r\n001\r\n"));
+}
+
+TEST_F(MainWindowTest, ExitWithoutTheSaveTickLeavesTheFileByteForByte) {
+  const std::string original = "QRNConfig1.0\n100 000\n110 trailing words\r\n";
+  WriteSettings(original);
+  CreateForm();
+  form->Computer1->trigger();
+  form->Exit1->trigger();
+  EXPECT_TRUE(form->state.exiting);
+  EXPECT_TRUE(form->ImagesReleased());
+  EXPECT_EQ(ReadSettings(), std::optional<std::string>(original));
+  // A second exit request does nothing.
+  form->Exit1->trigger();
+  form->close();
+  EXPECT_EQ(ReadSettings(), std::optional<std::string>(original));
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// How the user leaves the program: the menu command or the window's close button.
+enum class Leave { FileExit, CloseButton };
+
+class ExitSavesTest : public MainWindowTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
+  WriteSettings("QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
+  CreateForm();
+  form->Computer1->trigger();
+  form->Laddy1->trigger();
+  form->Human2->trigger();
+  form->Doofis2->trigger();  // a person plays O, its stored strength stays Doofis
+  form->DelayNone1->trigger();
+  form->ShowFramesDrawn1->trigger();
+  form->SaveConfigOnExit1->trigger();
+  if (GetParam() == Leave::FileExit) {
+    form->Exit1->trigger();
+  } else {
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+  }
+  EXPECT_TRUE(form->state.exiting);
+  EXPECT_TRUE(form->ImagesReleased());
+  EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n001\r\n110\r\n011\r\n"));
+  EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ExitSavesTest, ::testing::Values(Leave::FileExit, Leave::CloseButton));
+
+TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
+  CreateForm();
+  // A folder in the file's place: nothing can be written there.
+  ASSERT_TRUE(QDir().mkdir("settings.cfg"));
+  form->SaveConfigOnExit1->trigger();
+  form->Exit1->trigger();
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].kind, MessageKind::Error);
+  EXPECT_EQ(dialogs.Shown()[0].caption, "Error");
+  EXPECT_EQ(dialogs.Shown()[0].text,
+            "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
+            "write protected.");
+  EXPECT_TRUE(form->ImagesReleased());
+  EXPECT_TRUE(form->state.exiting);
+}
+
+}  // namespace
+}  // namespace quarnel::testing

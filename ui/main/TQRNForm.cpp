@@ -1,0 +1,154 @@
+// Construction of the main window, its host operations and the settings it loads and saves.
+#include "ui/main/TQRNForm.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+#include <ctime>
+
+#include "platform/Dialogs.h"
+#include "platform/Events.h"
+#include "platform/Fonts.h"
+#include "ui/main/BoardView.h"
+#include "ui/main/Pictures.h"
+
+namespace quarnel {
+
+TQRNForm::TQRNForm(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  // The window from its layout: caption, black fixed-size client area below the menu bar, menus.
+  setWindowTitle(QString::fromLatin1(Caption));
+  view_ = new BoardView(*this);
+  view_->setFixedSize(ClientWidth, ClientHeight);
+  setCentralWidget(view_);
+  BuildMenus();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  font8_ = StandInFont(8);
+  font10_ = StandInFont(10);
+  font14_ = StandInFont(14);
+
+  // Qt's backing store already paints the window through an off-screen copy.
+  configHeader = ConfigHeader;
+  state.exiting = false;
+  drawing = false;
+  state.board = 0;
+  state.evalTotal = 0;
+  state.evalMax = 0;
+  boardLeft = 36;
+  boardTop = 40;
+  state.gameOver = true;
+  state.continuous = false;
+  state.xToMove = true;
+  state.matchStarted = false;
+  state.winner = -1;
+  boardRect = Rect{boardLeft, boardTop, boardLeft + 320, boardTop + 240};
+
+  backBuffer = QImage(0, 0, QImage::Format_RGB32);
+  // The grid is enlarged pixel for pixel (no smoothing), then its white becomes transparent.
+  QImage grid(boardRect.Right - boardRect.Left, boardRect.Bottom - boardRect.Top, QImage::Format_RGB32);
+  {
+    QPainter painter(&grid);
+    painter.drawImage(QRect(0, 0, grid.width(), grid.height()), GridPicture());
+  }
+  gridBitmap = WithWhiteTransparent(grid);
+
+  // Every cell is 80 x 60, so the marks are fitted once, nearest pixel, keeping their 16 colours.
+  xPicture_ = WithWhiteTransparent(XPicture().scaled(80, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  oPicture_ = WithWhiteTransparent(OPicture().scaled(80, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+
+  const int columnLeft[3] = {boardLeft + 12, boardLeft + 80 + 38, boardLeft + 2 * 80 + 66};
+  const int rowTop[3] = {boardTop + 10, boardTop + 60 + 30, boardTop + 2 * 60 + 50};
+  for (int cell = 8; cell >= 0; --cell) {
+    const int index = 8 - cell;  // 3 * row + column
+    const int left = columnLeft[index % 3];
+    const int top = rowTop[index / 3];
+    cellRects[cell] = Rect{left, top, left + 80, top + 60};
+  }
+
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+  }
+
+  LoadSettings();
+}
+
+TQRNForm::~TQRNForm() = default;
+
+QWidget* TQRNForm::ClientArea() const { return view_; }
+
+void TQRNForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
+
+void TQRNForm::SleepMs(int ms) { quarnel::SleepMs(ms); }
+
+PlayerConfig TQRNForm::CurrentPlayerConfig() const {
+  auto difficulty = [this](QAction* doofis, QAction* laddy) {
+    if (ticks_.Ticked(doofis)) return AIDifficulty::Doofis;
+    if (ticks_.Ticked(laddy)) return AIDifficulty::Laddy;
+    return AIDifficulty::SmartAlec;
+  };
+  PlayerConfig config;
+  config.x = {ticks_.Ticked(Human1) ? PlayerKind::Human : PlayerKind::Computer, difficulty(Doofis1, Laddy1)};
+  config.o = {ticks_.Ticked(Human2) ? PlayerKind::Human : PlayerKind::Computer, difficulty(Doofis2, Laddy2)};
+  return config;
+}
+
+DisplayOptions TQRNForm::CurrentDisplayOptions() const {
+  return DisplayOptions{ticks_.Ticked(DelayNormal1), ticks_.Ticked(ShowStats1), ticks_.Ticked(ShowFramesDrawn1)};
+}
+
+std::int64_t TQRNForm::CurrentTimeSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void TQRNForm::ResetFramesDrawn() { framesDrawn = 0; }
+
+void TQRNForm::SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu) {
+  ticks_.Set(humanItem, human);
+  ticks_.Set(computerItem, !human);
+  difficultyMenu->menuAction()->setEnabled(ticks_.Ticked(computerItem));
+}
+
+void TQRNForm::SetDifficulty(QAction* chosen, QAction* doofis, QAction* laddy, QAction* smartAlec) {
+  for (QAction* item : {doofis, laddy, smartAlec}) ticks_.Set(item, item == chosen);
+}
+
+void TQRNForm::ApplySide(const SideConfig& side, QAction* human, QAction* computer, QMenu* difficultyMenu,
+                         QAction* doofis, QAction* laddy, QAction* smartAlec) {
+  SetSide(side.kind == PlayerKind::Human, human, computer, difficultyMenu);
+  ticks_.Set(doofis, side.difficulty == AIDifficulty::Doofis);
+  ticks_.Set(laddy, side.difficulty == AIDifficulty::Laddy);
+  if (!ticks_.Ticked(doofis) && !ticks_.Ticked(laddy)) ticks_.Set(smartAlec, true);
+}
+
+void TQRNForm::LoadSettings() {
+  const LoadedSettings loaded = ReadSettingsFile(SettingsFileName, CurrentPlayerConfig(), CurrentDisplayOptions());
+  ApplySide(loaded.players.x, Human1, Computer1, AIDifficultyX1, Doofis1, Laddy1, SmartAlec1);
+  ApplySide(loaded.players.o, Human2, Computer2, AIDifficultyO1, Doofis2, Laddy2, SmartAlec2);
+  ticks_.Set(DelayNormal1, loaded.display.delayOn);
+  ticks_.Set(DelayNone1, !loaded.display.delayOn);
+  ticks_.Set(ShowStats1, loaded.display.showStats);
+  ticks_.Set(ShowFramesDrawn1, loaded.display.showFrames);
+  if (loaded.message) ShowSettingsMessage(*loaded.message);
+}
+
+void TQRNForm::SaveSettings() {
+  if (const auto message = WriteSettingsFile(SettingsFileName, CurrentPlayerConfig(), CurrentDisplayOptions())) {
+    ShowSettingsMessage(*message);
+  }
+}
+
+void TQRNForm::ShowSettingsMessage(const SettingsMessage& message) {
+  if (message.kind == SettingsMessage::Kind::StandardErrorBox) {
+    ShowStandardError(message.text);
+  } else {
+    CurrentDialogs().ShowMessage(message.text, MessageKind::Error, MessageButtons::Ok);
+  }
+}
+
+}  // namespace quarnel

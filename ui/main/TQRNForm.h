@@ -1,0 +1,191 @@
+#pragma once
+// The main window: the board, the status, the menus, the pointer and the exit sequence. It owns the
+// match state and is the host that runs matches (they run nested inside its command handlers).
+//
+// Painting. Qt lets a widget paint only inside its paint event and must not process events there, while
+// a frame here is drawn from anywhere in the match flow and ends by processing events. So:
+// - DrawFrame builds the frame in backBuffer, then "copies it to the window" with a synchronous
+//   repaint() of the client area (outside any paint event), then processes events;
+// - the client area's paint event only copies backBuffer; a paint request that did not come from
+//   DrawFrame also queues one FormPaint call, which draws a new frame (and counts it) from the event
+//   loop. A FormPaint that runs inside another frame's event processing draws nothing, like any nested
+//   DrawFrame, and DrawFrame's own repaint never queues another, so there is no repaint loop.
+
+#include <cstdint>
+#include <functional>
+
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+
+#include "game/Match.h"
+#include "game/MatchHost.h"
+#include "game/MatchState.h"
+#include "game/Random.h"
+#include "settings/SettingsFile.h"
+#include "ui/main/MenuTicks.h"
+#include "ui/main/Rect.h"
+
+class QAction;
+class QMenu;
+class QPainter;
+
+namespace quarnel {
+
+class BoardView;
+
+class TQRNForm final : public QMainWindow, public MatchHost {
+ public:
+  inline static const char* const Caption = "Quarnel - Version 1.0  -  KVR Software";
+  static constexpr int ClientWidth = 392;
+  static constexpr int ClientHeight = 346;
+
+  explicit TQRNForm(QWidget* parent = nullptr);
+  ~TQRNForm() override;
+
+  // MatchHost
+  void DrawFrame() override;
+  void ProcessPendingEvents() override;
+  void SleepMs(int ms) override;
+  PlayerConfig CurrentPlayerConfig() const override;
+  DisplayOptions CurrentDisplayOptions() const override;
+  std::int64_t CurrentTimeSeconds() const override;
+  void ResetFramesDrawn() override;
+
+  // The source extraction window and the converter window, shown by their menu commands; until they
+  // are set those commands do nothing.
+  void SetExtractSourceWindow(QWidget* window) { extractSourceWindow_ = window; }
+  void SetConverterWindow(QWidget* window) { converterWindow_ = window; }
+  // The size in bytes of the extraction window's payload, asked each time the File menu opens. Without
+  // a provider there is no payload.
+  void SetPayloadSizeProvider(std::function<std::int64_t()> provider) { payloadSize_ = std::move(provider); }
+
+  // Handlers. Sender is not examined.
+  void FormPaint(QObject* Sender = nullptr);
+  void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+  void FormMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  void FormClose(QObject* Sender = nullptr);
+  void File1Click(QObject* Sender = nullptr);
+  void ExtractSourceCode1Click(QObject* Sender = nullptr);
+  void Exit1Click(QObject* Sender = nullptr);
+  void StartGame1Click(QObject* Sender = nullptr);
+  void EndGame1Click(QObject* Sender = nullptr);
+  void PlayContinuous1Click(QObject* Sender = nullptr);
+  void Human1Click(QObject* Sender = nullptr);
+  void Computer1Click(QObject* Sender = nullptr);
+  void Doofis1Click(QObject* Sender = nullptr);
+  void Laddy1Click(QObject* Sender = nullptr);
+  void SmartAlec1Click(QObject* Sender = nullptr);
+  void Human2Click(QObject* Sender = nullptr);
+  void Computer2Click(QObject* Sender = nullptr);
+  void Doofis2Click(QObject* Sender = nullptr);
+  void Laddy2Click(QObject* Sender = nullptr);
+  void SmartAlec2Click(QObject* Sender = nullptr);
+  void DelayNormal1Click(QObject* Sender = nullptr);
+  void DelayNone1Click(QObject* Sender = nullptr);
+  void ShowStats1Click(QObject* Sender = nullptr);
+  void ShowFramesDrawn1Click(QObject* Sender = nullptr);
+  void SaveConfigOnExit1Click(QObject* Sender = nullptr);
+  void ConvertBinaryToHex1Click(QObject* Sender = nullptr);
+  void About1Click(QObject* Sender = nullptr);
+
+  bool Ticked(const QAction* item) const { return ticks_.Ticked(item); }
+  QWidget* ClientArea() const;
+  // Whether the exit sequence has released backBuffer and gridBitmap.
+  bool ImagesReleased() const { return imagesReleased_; }
+  Match& CurrentMatch() { return match_; }
+
+  // The About box text.
+  static std::string AboutText();
+
+  // Menu bar, in the order of its table. Submenus are QMenus; their menuAction() is the item.
+  QMenu* File1 = nullptr;
+  QAction* ExtractSourceCode1 = nullptr;
+  QAction* N5 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Game1 = nullptr;
+  QAction* StartGame1 = nullptr;
+  QAction* EndGame1 = nullptr;
+  QAction* PlayContinuous1 = nullptr;
+  QAction* N1 = nullptr;
+  QMenu* PlayerOne1 = nullptr;
+  QAction* Human1 = nullptr;
+  QAction* Computer1 = nullptr;
+  QAction* N2 = nullptr;
+  QMenu* AIDifficultyX1 = nullptr;
+  QAction* Doofis1 = nullptr;
+  QAction* Laddy1 = nullptr;
+  QAction* SmartAlec1 = nullptr;
+  QMenu* PlayerTwo1 = nullptr;
+  QAction* Human2 = nullptr;
+  QAction* Computer2 = nullptr;
+  QAction* N3 = nullptr;
+  QMenu* AIDifficultyO1 = nullptr;
+  QAction* Doofis2 = nullptr;
+  QAction* Laddy2 = nullptr;
+  QAction* SmartAlec2 = nullptr;
+  QMenu* Settings1 = nullptr;
+  QMenu* AIDelay1 = nullptr;
+  QAction* DelayNormal1 = nullptr;
+  QAction* DelayNone1 = nullptr;
+  QAction* ShowStats1 = nullptr;
+  QAction* ShowFramesDrawn1 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* SaveConfigOnExit1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QAction* ConvertBinaryToHex1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
+
+  // The window's fields. state is the match record the match flow, the renderer and the pointer
+  // handlers share.
+  MatchState state;
+  std::int32_t boardLeft = 0;
+  std::int32_t boardTop = 0;
+  Rect boardRect;
+  Rect cellRects[9];
+  QImage backBuffer;  // the frame being drawn; client-area sized, 32 bits per pixel
+  QImage gridBitmap;  // the grid enlarged to 320 x 240, white transparent
+  bool drawing = false;
+  std::int32_t framesDrawn = 0;
+  std::string configHeader;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class BoardView;
+
+  void BuildMenus();
+  void LoadSettings();
+  void SaveSettings();
+  void ShowSettingsMessage(const SettingsMessage& message);
+  void ApplySide(const SideConfig& side, QAction* human, QAction* computer, QMenu* difficultyMenu,
+                 QAction* doofis, QAction* laddy, QAction* smartAlec);
+  void SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu);
+  void SetDifficulty(QAction* chosen, QAction* doofis, QAction* laddy, QAction* smartAlec);
+  void DrawStatus(QPainter& painter, bool& opaque);
+  void DrawStatistics(QPainter& painter, bool opaque);
+  // Called by the client area's paint event: shows the last frame; queues FormPaint unless DrawFrame
+  // itself asked for this paint.
+  void PaintClientArea(QPainter& painter);
+
+  LcgRandom random_;
+  Match match_{state, *this, random_};
+  MenuTicks ticks_;
+  BoardView* view_ = nullptr;
+  QImage xPicture_;  // already fitted to the 80 x 60 cells, white transparent
+  QImage oPicture_;
+  QFont font8_;  // the stand-in face at 8, 10 and 14 points
+  QFont font10_;
+  QFont font14_;
+  bool copyingToWindow_ = false;
+  bool formPaintQueued_ = false;
+  bool exitStarted_ = false;
+  bool imagesReleased_ = false;
+  QWidget* extractSourceWindow_ = nullptr;
+  QWidget* converterWindow_ = nullptr;
+  std::function<std::int64_t()> payloadSize_;
+};
+
+}  // namespace quarnel
