@@ -1,0 +1,196 @@
+// What both conversions do before they convert: the source check, the same-file refusal, the
+// overwrite question and the open failures. Every case runs in both directions.
+#include "hexconv/ConversionChecks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "HexTestDir.h"
+#include "ScriptedHost.h"
+#include "hexconv/ConvertBinToHex.h"
+#include "hexconv/ConvertHexToBin.h"
+#include "hexconv/FileSizeOf.h"
+
+namespace quarnel {
+namespace {
+
+using Outcome = ConversionOutcome;
+using Answer = ConverterHost::Answer;
+using Box = ConverterHost::BoxKind;
+
+enum class Direction { ToHex, ToBin };
+
+void PrintTo(Direction d, std::ostream* out) { *out << (d == Direction::ToHex ? "to hex" : "to bin"); }
+
+class ConversionChecksTest : public HexTestDir, public ::testing::WithParamInterface<Direction> {
+ protected:
+  void SetUp() override {
+    HexTestDir::SetUp();
+    source_ = PathOf("source");
+    // A valid source for either direction: a hex file is also any file.
+    sourceBytes_ = "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ";
+    Put(source_, sourceBytes_);
+  }
+
+  Outcome Run(const std::string& destination, bool confirmOverwrite = true) {
+    return Run(source_, destination, confirmOverwrite);
+  }
+  Outcome Run(const std::string& source, const std::string& destination, bool confirmOverwrite) {
+    if (GetParam() == Direction::ToHex) return ConvertBinToHex(host_, source, destination, 25, confirmOverwrite);
+    return ConvertHexToBin(host_, source, destination, confirmOverwrite);
+  }
+  // What a completed conversion of source_ writes.
+  std::string Converted() const {
+    return GetParam() == Direction::ToHex ? ExpectedHexFile(sourceBytes_, "source", 25) : std::string("\x48\x69\x21");
+  }
+  void ExpectOutcomeShown(const std::string& text, ConverterHost::Colour colour) {
+    EXPECT_EQ(host_.progress, text);
+    EXPECT_EQ(host_.colour, colour);
+  }
+
+  ScriptedHost host_;
+  std::string source_;
+  std::string sourceBytes_;
+};
+
+const std::string OverwriteQuestion(const std::string& path) {
+  return "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?";
+}
+
+TEST_P(ConversionChecksTest, MissingSource) {
+  std::string missing = PathOf("nothing here");
+  EXPECT_EQ(Run(missing, PathOf("out"), true), Outcome::SourceMissing);
+  EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Source file not found: " + missing + "\n\nConversion aborted."});
+  ExpectOutcomeShown("Process aborted. No source file found.", ConverterHost::YellowColour);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
+}
+
+TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
+  Put(PathOf("out"), "keep me");
+  host_.answers = {Answer::Cancel};
+  EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
+  ASSERT_EQ(host_.boxes.size(), 2u);
+  EXPECT_EQ(host_.boxes[0].kind, Box::Error);
+  EXPECT_EQ(host_.boxes[0].buttons, ConverterHost::Buttons::YesNoCancel);
+  EXPECT_EQ(host_.boxes[0].text, OverwriteQuestion(PathOf("out")));
+  EXPECT_EQ(host_.boxes[1].kind, Box::Plain);
+  EXPECT_EQ(host_.boxes[1].text, "Conversion process aborted.");
+  EXPECT_EQ(host_.saveDialogRuns, 0);
+  ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
+  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+}
+
+TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
+  Put(PathOf("out"), "keep me");
+  host_.answers = {Answer::No};
+  EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
+  EXPECT_EQ(host_.saveDialogRuns, 1);
+  EXPECT_EQ(host_.BoxTexts(), (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
+  ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
+  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+}
+
+TEST_P(ConversionChecksTest, NoThenAnotherNameWritesThereAndShowsIt) {
+  Put(PathOf("out"), "keep me");
+  host_.answers = {Answer::No};
+  host_.saveChoices = {PathOf("other")};
+  EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
+  EXPECT_EQ(host_.destination, PathOf("other"));
+  EXPECT_EQ(Bytes(PathOf("other")), Converted());
+  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+}
+
+TEST_P(ConversionChecksTest, YesReplaces) {
+  Put(PathOf("out"), "old");
+  host_.answers = {Answer::Yes};
+  EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
+  EXPECT_EQ(Bytes(PathOf("out")), Converted());
+}
+
+TEST_P(ConversionChecksTest, NoQuestionWithoutConfirmOrWithoutAnExistingFile) {
+  Put(PathOf("out"), "old");
+  EXPECT_EQ(Run(PathOf("out"), false), Outcome::Completed);
+  EXPECT_EQ(Run(PathOf("new"), true), Outcome::Completed);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_EQ(Bytes(PathOf("out")), Converted());
+}
+
+TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
+  ASSERT_EQ(::link(source_.c_str(), PathOf("hard link").c_str()), 0);
+  ASSERT_EQ(::symlink(source_.c_str(), PathOf("soft link").c_str()), 0);
+  std::filesystem::create_directory(PathOf("sub"));
+  for (const std::string& destination :
+       {source_, PathOf("hard link"), PathOf("soft link"), PathOf("sub/../source"), PathOf(".//source")}) {
+    host_ = ScriptedHost{};
+    EXPECT_EQ(Run(destination, true), Outcome::SameFile) << destination;
+    // Refused before the overwrite question is asked.
+    EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Source and destination are the same file:\n\n" + destination +
+                                                         "\n\nConversion aborted."});
+    EXPECT_EQ(host_.boxes[0].kind, Box::Error);
+    ExpectOutcomeShown("Process aborted. Destination is the source file.", ConverterHost::YellowColour);
+    EXPECT_EQ(Bytes(source_), sourceBytes_);
+  }
+}
+
+TEST_P(ConversionChecksTest, SameFileChosenInTheSaveDialogIsRefusedToo) {
+  Put(PathOf("out"), "old");
+  host_.answers = {Answer::No};
+  host_.saveChoices = {source_};
+  EXPECT_EQ(Run(PathOf("out")), Outcome::SameFile);
+  EXPECT_EQ(host_.destination, source_);
+  EXPECT_EQ(Bytes(source_), sourceBytes_);
+  EXPECT_EQ(Bytes(PathOf("out")), "old");
+}
+
+TEST_P(ConversionChecksTest, UnreadableSource) {
+  // A folder exists but cannot be read as a file.
+  std::filesystem::create_directory(PathOf("folder"));
+  EXPECT_EQ(Run(PathOf("folder"), PathOf("out"), true), Outcome::SourceUnreadable);
+  EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Unable to open file for reading:\n\n" + PathOf("folder") +
+                                                       "\n\nPlease make sure the disk / file is accessible."});
+  ExpectOutcomeShown("Error loading source file.", ConverterHost::RedColour);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
+}
+
+TEST_P(ConversionChecksTest, DestinationThatCannotBeCreated) {
+  std::string destination = PathOf("no such folder/out");
+  EXPECT_EQ(Run(destination), Outcome::DestinationUnopenable);
+  EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Unable to open / create file for writing:\n\n" + destination +
+                                                       "\n\nPlease make sure the disk is accessible."});
+  ExpectOutcomeShown("Error opening / creating destination file.", ConverterHost::RedColour);
+}
+
+TEST_P(ConversionChecksTest, StopRequestLeftFromBeforeIsCleared) {
+  host_.stopRequested = true;
+  EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ConversionChecksTest, ::testing::Values(Direction::ToHex, Direction::ToBin),
+                         [](const auto& info) { return info.param == Direction::ToHex ? "ToHex" : "ToBin"; });
+
+class FileFactsTest : public HexTestDir {};
+
+TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
+  Put(PathOf("f"), std::string(12'345, 'x'));
+  EXPECT_EQ(FileSizeOf(PathOf("f")), 12'345.0);
+  EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
+  EXPECT_EQ(FileSizeOf(dir_.string()), std::nullopt);
+  // A named pipe without a writer must not hold the caller.
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(FileSizeOf(PathOf("pipe")), std::nullopt);
+}
+
+TEST_F(FileFactsTest, FileNameOfTakesTheLastComponent) {
+  EXPECT_EQ(FileNameOf("hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("/a/b/hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("C:\\a\\hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("a\\b/c"), "c");
+  EXPECT_EQ(FileNameOf("dir/"), "");
+}
+
+}  // namespace
+}  // namespace quarnel

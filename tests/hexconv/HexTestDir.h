@@ -1,0 +1,74 @@
+#pragma once
+// A temporary folder of the test's own, removed afterwards, with helpers for whole-file bytes and the
+// hex text a correct writer produces.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace quarnel {
+
+class HexTestDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quarnel-hexconv-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string RandomBytes(std::size_t count, unsigned seed = 7) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+    return bytes;
+  }
+
+  // The hex text file for bytes, built the plain way: header, name, lines of pairsPerLine pairs
+  // joined by CR CR LF, CR LF after the last, "ZZ".
+  static std::string ExpectedHexFile(const std::string& bytes, const std::string& name, std::size_t pairsPerLine) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text = "KVR_Hex1.0\r\n" + name + "\r\n";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0 && i % pairsPerLine == 0) text += "\r\r\n";
+      auto b = static_cast<unsigned char>(bytes[i]);
+      text += Digits[b >> 4];
+      text += Digits[b & 15];
+    }
+    return text + "\r\nZZ";
+  }
+
+  std::filesystem::path dir_;
+};
+
+// Compares byte strings of any size; a failure names the first differing offset with a little
+// context instead of printing (and diffing) megabytes.
+inline ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  auto around = [at](const std::string& s) {
+    std::size_t from = at < 16 ? 0 : at - 16;
+    return ::testing::PrintToString(s.substr(from, 48));
+  };
+  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                       << ", first difference at offset " << at << ": " << around(actual)
+                                       << " vs " << around(expected);
+}
+
+}  // namespace quarnel

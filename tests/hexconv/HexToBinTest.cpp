@@ -1,0 +1,220 @@
+#include "hexconv/ConvertHexToBin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HexTestDir.h"
+#include "ScriptedHost.h"
+#include "hexconv/ConvertBinToHex.h"
+
+namespace quarnel {
+namespace {
+
+using Outcome = ConversionOutcome;
+
+std::string Completed(long lines, long bytes) {
+  return "Process completed - Lines converted: " + std::to_string(lines) +
+         " - Bin bytes written: " + std::to_string(bytes);
+}
+
+std::string InvalidAt(long line) {
+  return "Error - Process cancelled. Invalid hex pairs encountered at line: " + std::to_string(line);
+}
+
+class HexToBinTest : public HexTestDir {
+ protected:
+  Outcome ToBin(const std::string& hexFile) {
+    Put(PathOf("in.hex.txt"), hexFile);
+    return ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), false);
+  }
+  std::string Out() const { return Bytes(PathOf("out.bin")); }
+
+  ScriptedHost host_;
+};
+
+TEST_F(HexToBinTest, WorkedExample) {
+  EXPECT_EQ(ToBin("KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ"), Outcome::Completed);
+  EXPECT_EQ(Out(), "\x48\x69\x21");
+  EXPECT_EQ(host_.progress, Completed(4, 3));
+  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  EXPECT_TRUE(host_.boxes.empty());
+  EXPECT_TRUE(host_.pointTexts.empty());  // fewer than 31,068 lines: no event processing at all
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string file;
+  std::string bytes;
+  long lines;  // the "Lines converted" figure
+};
+
+class HexToBinDecodeTest : public HexToBinTest, public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(HexToBinDecodeTest, GivesTheBytesAndTheLineCount) {
+  ASSERT_EQ(ToBin(GetParam().file), Outcome::Completed) << host_.progress;
+  EXPECT_EQ(Out(), GetParam().bytes);
+  EXPECT_EQ(host_.progress, Completed(GetParam().lines, static_cast<long>(GetParam().bytes.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HexToBinDecodeTest,
+    ::testing::Values(
+        DecodeCase{"LineFeedsOnly", "KVR_Hex1.0\nhi.bin\n4869\n21\nZZ", "\x48\x69\x21", 4},
+        DecodeCase{"CarriageReturnLineFeeds", "KVR_Hex1.0\r\nhi.bin\r\n4869\r\n21\r\nZZ", "\x48\x69\x21", 4},
+        DecodeCase{"CarriageReturnsInsideLines", "KVR_\rHex1.0\r\nx\r\n48\r69\r\n2\r1\r\nZZ", "\x48\x69\x21", 4},
+        DecodeCase{"LinesOfDifferentLengths", "KVR_Hex1.0\nx\n48\n692100\nFF\nZZ", std::string("\x48\x69\x21\x00\xFF", 5), 5},
+        DecodeCase{"EmptyLinesCountButGiveNothing", "KVR_Hex1.0\nx\n48\n\n\n69\nZZ", "\x48\x69", 6},
+        DecodeCase{"LinesAfterTheMarkerAreNeverRead", "KVR_Hex1.0\nx\n48\nZZ\n69\nnot hex at all!\n", "\x48", 3},
+        DecodeCase{"NoMarkerEndsAtTheEndOfTheFile", "KVR_Hex1.0\nx\n4869", "\x48\x69", 3},
+        DecodeCase{"NoMarkerAndAFinalLineFeedCountsOneMoreLine", "KVR_Hex1.0\nx\n4869\n", "\x48\x69", 4},
+        DecodeCase{"ControlZEndsTheFile", "KVR_Hex1.0\nx\n48\n69\x1A" "GARBAGE\nZZ", "\x48\x69", 4},
+        DecodeCase{"CharactersBetweenNineAndAAreWorthZero", "KVR_Hex1.0\nx\n:1A:\n;<=>?@\nZZ", std::string("\x01\xA0\x00\x00\x00", 5), 4},
+        DecodeCase{"LowerCaseDigits", "KVR_Hex1.0\nx\n4a6fff\nZZ", "\x4A\x6F\xFF", 3},
+        DecodeCase{"HeaderOnly", "KVR_Hex1.0", "", 3},
+        DecodeCase{"HeaderOnlyWithItsLineBreak", "KVR_Hex1.0\r\n", "", 3},
+        DecodeCase{"MarkerRightAfterTheName", "KVR_Hex1.0\nx\nZZ", "", 2},
+        DecodeCase{"EmptySourceLayout", "KVR_Hex1.0\r\nempty\r\n\r\nZZ", "", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadLineCase {
+  const char* name;
+  std::string file;
+  long line;
+  std::string lineText;
+};
+
+class HexToBinBadLineTest : public HexToBinTest, public ::testing::WithParamInterface<BadLineCase> {};
+
+// An odd-length line and a character outside the table end the same way, and the bytes of earlier
+// lines still in the work buffer are not written.
+TEST_P(HexToBinBadLineTest, StopsWithTheLineNumberAndText) {
+  EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidPairs);
+  EXPECT_EQ(host_.progress, InvalidAt(GetParam().line) + " - Line value: " + GetParam().lineText);
+  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].kind, ConverterHost::BoxKind::Error);
+  EXPECT_EQ(host_.boxes[0].text, InvalidAt(GetParam().line));
+  EXPECT_EQ(Out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HexToBinBadLineTest,
+    ::testing::Values(
+        BadLineCase{"OddLineSeven", "KVR_Hex1.0\nx\n0102\n0304\n\n0506\nABC\n0708\nZZ", 7, "ABC"},
+        BadLineCase{"MarkerFollowedByABlank", "KVR_Hex1.0\nx\n48\nZZ \n", 4, "ZZ "},
+        BadLineCase{"MarkerInLowerCase", "KVR_Hex1.0\nx\n48\nzz\n", 4, "zz"},
+        BadLineCase{"LetterAfterF", "KVR_Hex1.0\nx\n48G1\n", 3, "48G1"},
+        BadLineCase{"Blank", "KVR_Hex1.0\nx\n48 1\n", 3, "48 1"},
+        BadLineCase{"Tab", "KVR_Hex1.0\nx\n48\t1\n", 3, "48\t1"},
+        BadLineCase{"EightBitCharacter", "KVR_Hex1.0\nx\n48\xC3\xA9\n", 3, "48\xC3\xA9"},
+        BadLineCase{"UnterminatedOddLastLine", "KVR_Hex1.0\nx\n48\n123", 4, "123"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeaderCase {
+  const char* name;
+  std::string file;
+};
+
+class HexToBinHeaderTest : public HexToBinTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HexToBinHeaderTest, RefusesTheFileAndLeavesAnEmptyDestination) {
+  Put(PathOf("out.bin"), "old contents");
+  EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidHeader);
+  EXPECT_EQ(host_.progress, "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
+  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  EXPECT_EQ(host_.BoxTexts(),
+            std::vector<std::string>{"Error, source file has invalid hex file header. Process cancelled."});
+  EXPECT_EQ(Out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HexToBinHeaderTest,
+    ::testing::Values(HeaderCase{"EmptyFile", ""}, HeaderCase{"EmptyFirstLine", "\nKVR_Hex1.0\n48\n"},
+                      HeaderCase{"TrailingBlank", "KVR_Hex1.0 \nx\n48\n"},
+                      HeaderCase{"OtherCase", "kvr_hex1.0\nx\n48\n"},
+                      HeaderCase{"LeadingBlank", " KVR_Hex1.0\nx\n48\n"},
+                      HeaderCase{"HeaderFollowedByALongLine", "KVR_Hex1.0" + std::string(5000, '0') + "\nx\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HexToBinTest, TheFile21331BytesLongCountsItsLines) {
+  std::string source = RandomBytes(21'331);
+  Put(PathOf("in.hex.txt"), ExpectedHexFile(source, "s.bin", 25));
+  ASSERT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), true), Outcome::Completed);
+  EXPECT_EQ(host_.progress, Completed(856, 21'331));
+  EXPECT_TRUE(SameBytes(Out(), source));
+}
+
+// Lines 3 .. 31,067 hold 100 bytes each, line 31,068 is the first progress point.
+std::string ManyLines(std::size_t totalLines) {
+  std::string file = "KVR_Hex1.0\r\nmany.bin\r\n";
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "A5";
+  for (std::size_t n = 3; n <= totalLines; ++n) file += (n == 31'068 ? std::string("0123") : line) + "\r\r\n";
+  return file + "ZZ";
+}
+
+TEST_F(HexToBinTest, LineThirtyOneThousandAndSixtyEightShowsItsNumberAndText) {
+  ASSERT_EQ(ToBin(ManyLines(31'070)), Outcome::Completed);
+  EXPECT_EQ(host_.pointTexts, std::vector<std::string>{"Processing line: 31068 - Value: 0123"});
+  EXPECT_EQ(host_.progress, Completed(31'070, 31'065 * 100 + 2 + 2 * 100));
+}
+
+TEST_F(HexToBinTest, StopAtTheProgressPointKeepsOnlyWholeLoads) {
+  host_.stopAtPoint = 1;
+  ASSERT_EQ(ToBin(ManyLines(31'070)), Outcome::Stopped);
+  EXPECT_EQ(host_.progress, "Processing line: 31068 - Process cancelled by user.");
+  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  // 3,106,500 bytes were decoded; six whole loads of 500,000 reached the disk.
+  EXPECT_TRUE(SameBytes(Out(), std::string(3'000'000, '\xA5')));
+}
+
+TEST_F(HexToBinTest, BadLineAfterAWholeLoadKeepsThatLoad) {
+  std::string file = "KVR_Hex1.0\nx\n";
+  for (int i = 0; i < 6'000; ++i) file += std::string(200, 'C') + "\n";  // 600,000 bytes
+  file += "ABC\nZZ";
+  ASSERT_EQ(ToBin(file), Outcome::InvalidPairs);
+  EXPECT_EQ(host_.boxes[0].text, InvalidAt(6'003));
+  EXPECT_TRUE(SameBytes(Out(), std::string(500'000, '\xCC')));
+}
+
+TEST_F(HexToBinTest, AMillionCharacterLineDecodesAndReadingGoesOn) {
+  std::string source = RandomBytes(500'000);
+  std::string hex = ExpectedHexFile(source, "one.bin", 500'000);
+  // One data line of a million characters, then one more short line before the marker.
+  hex.insert(hex.size() - 4, "\r\r\n0A0B");
+  Put(PathOf("in.hex.txt"), hex);
+  ASSERT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), true), Outcome::Completed);
+  EXPECT_TRUE(SameBytes(Out(), source + "\x0A\x0B"));
+  EXPECT_EQ(host_.progress, Completed(4, 500'002));
+}
+
+TEST_F(HexToBinTest, AnOddMillionCharacterLineIsRefusedAtItsLine) {
+  std::string line(1'000'001, '7');
+  EXPECT_EQ(ToBin("KVR_Hex1.0\nx\n00\n" + line + "\n11\nZZ"), Outcome::InvalidPairs);
+  EXPECT_EQ(host_.boxes.back().text, InvalidAt(4));
+  // The progress field quotes the line's first 10,002 characters.
+  EXPECT_TRUE(host_.progress == InvalidAt(4) + " - Line value: " + std::string(10'002, '7')) << host_.progress.size();
+}
+
+TEST_F(HexToBinTest, AnOutsiderAtTheEndOfALongLineIsRefused) {
+  std::string line(50'000, 'E');
+  line.back() = 'x';
+  EXPECT_EQ(ToBin("KVR_Hex1.0\nx\n" + line + "\nZZ"), Outcome::InvalidPairs);
+  EXPECT_EQ(host_.boxes.back().text, InvalidAt(3));
+  EXPECT_EQ(Out(), "");
+}
+
+TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
+  Put(PathOf("in.hex.txt"), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
+  EXPECT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), "/dev/full", false), Outcome::Failed);
+  ASSERT_EQ(host_.standardErrors.size(), 1u);
+  EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);
+  EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Error occured in function: ConvertHexToBin()"});
+  EXPECT_EQ(host_.progress, "Error occured at line 4 - Process stopped.");
+  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+}
+
+}  // namespace
+}  // namespace quarnel

@@ -1,0 +1,79 @@
+#pragma once
+// A converter host driven by a script: answers for the overwrite question and the save dialog are
+// queued up front, a stop can be requested at a given progress point, and everything the conversion
+// says is recorded for the test to check.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hexconv/ConverterHost.h"
+#include "hexconv/HexFormat.h"
+
+namespace quarnel {
+
+class ScriptedHost : public ConverterHost {
+ public:
+  struct Box {
+    BoxKind kind;
+    Buttons buttons;
+    std::string text;
+  };
+
+  // What the window shows when a conversion starts (its busy state).
+  std::string progress = "Preparing to convert...";
+  Colour colour = BusyColour;
+  std::string destination;
+  bool stopRequested = false;
+
+  std::deque<Answer> answers;                         // Yes / No / Cancel boxes; empty: closed (Cancel)
+  std::deque<std::optional<std::string>> saveChoices;  // empty: the dialog is cancelled
+  int stopAtPoint = 0;                                // Stop pressed at this progress point (1-based)
+  std::function<void(int)> atPoint;                   // runs at each progress point, numbered from 1
+
+  std::vector<Box> boxes;
+  std::vector<std::string> standardErrors;
+  std::vector<std::string> pointTexts;  // the progress text at each progress point
+  int saveDialogRuns = 0;
+
+  std::string ProgressText() const override { return progress; }
+  void SetProgressText(const std::string& text) override { progress = text; }
+  void SetProgressColour(Colour c) override { colour = c; }
+  std::string DestinationText() const override { return destination; }
+  void SetDestinationText(const std::string& path) override { destination = path; }
+  std::optional<std::string> RunSaveDialog() override {
+    ++saveDialogRuns;
+    if (saveChoices.empty()) return std::nullopt;
+    auto choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+  }
+  Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) override {
+    boxes.push_back({kind, buttons, text});
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    if (answers.empty()) return Answer::Cancel;
+    Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void ShowStandardError(const std::string& message) override { standardErrors.push_back(message); }
+  bool StopRequested() const override { return stopRequested; }
+  void ClearStopRequested() override { stopRequested = false; }
+  std::string HexHeaderText() const override { return std::string(HexHeader); }
+  void ProcessPendingEvents() override {
+    pointTexts.push_back(progress);
+    int point = static_cast<int>(pointTexts.size());
+    if (atPoint) atPoint(point);
+    if (point == stopAtPoint) stopRequested = true;
+  }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const Box& box : boxes) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+}  // namespace quarnel
