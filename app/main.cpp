@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "ui/main/TQRNForm.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
 
     // The side windows come next, hidden, in this order; the main window's menus show them:
     // 1. the hex file converter window (BinToHexForm): QRNForm.SetConverterWindow(&BinToHexForm);
+    quarnel::TBinToHexForm BinToHexForm;
+    QRNForm.SetConverterWindow(&BinToHexForm);
     // 2. the source extraction window (ExtractSrcForm): QRNForm.SetExtractSourceWindow(&ExtractSrcForm)
     //    and QRNForm.SetPayloadSizeProvider(...) returning its payloadSize.
 
