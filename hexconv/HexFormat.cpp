@@ -63,7 +63,12 @@ constexpr std::array<std::uint16_t, 65536> MakePairValues() {
   return values;
 }
 
-constexpr std::array<std::uint16_t, 65536> PairValues = MakePairValues();
+// Built on first use rather than by the compiler: some compilers give up on a constant expression
+// of this size.
+const std::array<std::uint16_t, 65536>& PairValues() {
+  static const std::array<std::uint16_t, 65536> values = MakePairValues();
+  return values;
+}
 
 bool AllDigits(std::string_view text) {
   std::uint8_t seen = 0;
@@ -97,11 +102,12 @@ void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out) {
 }
 
 bool DecodePairs(const char* text, std::size_t pairs, std::uint8_t* out) {
+  const std::array<std::uint16_t, 65536>& table = PairValues();
   std::uint16_t seen = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     std::uint16_t word;
     std::memcpy(&word, text + 2 * i, 2);
-    std::uint16_t value = PairValues[word];
+    std::uint16_t value = table[word];
     seen |= value;
     out[i] = static_cast<std::uint8_t>(value);
   }

@@ -1,0 +1,157 @@
+// Differential fuzzing of the hex reader. Input: one control byte, then the file's bytes.
+//   control bits 0-5: piece length for the line-piece check (1 to 64)
+//   control bit 7:    put a valid header line in front of the file, so most inputs reach the data lines
+// Each input is checked twice against a plain model of the reader's rules (CR dropped, 0x1A ends the
+// file, LF splits lines): the text reader's pieces, and the outcome, line count and bytes of
+// ConvertHexToBin. Any difference aborts.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ScriptedHost.h"
+#include "hexconv/ConvertHexToBin.h"
+#include "hexconv/HexFormat.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+using quarnel::ConversionOutcome;
+
+std::string folder;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "model and reader disagree: %s\n", what);
+    std::abort();
+  }
+}
+
+struct ModelLine {
+  std::string text;
+  bool atEnd;
+};
+
+// The reader's rules, the plain way.
+std::vector<ModelLine> ModelLines(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\x1A') break;
+    if (c != '\r') text += c;
+  }
+  std::vector<ModelLine> lines;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t lf = text.find('\n', from);
+    if (lf == std::string::npos) {
+      lines.push_back({text.substr(from), true});
+      return lines;
+    }
+    lines.push_back({text.substr(from, lf - from), false});
+    from = lf + 1;
+  }
+}
+
+void CheckPieces(const std::string& path, const std::vector<ModelLine>& lines, std::size_t maxChars) {
+  quarnel::TextFileReader reader;
+  Check(reader.Open(path), "open");
+  for (const ModelLine& line : lines) {
+    std::size_t at = 0;
+    for (;;) {
+      quarnel::TextFileReader::LinePiece piece = reader.ReadLinePiece(maxChars);
+      std::size_t expected = std::min(maxChars, line.text.size() - at);
+      Check(piece.text == std::string_view(line.text).substr(at, expected), "piece text");
+      at += expected;
+      bool more = at < line.text.size();
+      Check(piece.goesOn == more, "goesOn");
+      if (!more) {
+        Check(piece.atEnd == line.atEnd, "atEnd");
+        break;
+      }
+      Check(!piece.atEnd, "atEnd inside a line");
+    }
+  }
+  Check(reader.ReadLinePiece(maxChars).atEnd, "end stays the end");
+}
+
+struct ModelResult {
+  ConversionOutcome outcome;
+  std::string bytes;  // every byte of the lines accepted
+  long lines = 0;     // converted lines, or the bad line's number
+};
+
+ModelResult ModelConversion(const std::vector<ModelLine>& lines) {
+  ModelResult result{ConversionOutcome::Completed, {}, 0};
+  if (lines[0].text != quarnel::HexHeader) return {ConversionOutcome::InvalidHeader, {}, 0};
+  long number = 3;
+  for (std::size_t i = 2;; ++i) {
+    // Past the end, every read gives an empty line at the end of the file.
+    ModelLine line = i < lines.size() ? lines[i] : ModelLine{"", true};
+    if (line.text == quarnel::HexEndMarker) break;
+    std::vector<std::uint8_t> decoded(line.text.size() / 2 + 1);
+    if (quarnel::HexToBytes(line.text, decoded.data()) != quarnel::HexDecoded) {
+      return {ConversionOutcome::InvalidPairs, result.bytes, number};
+    }
+    result.bytes.append(reinterpret_cast<const char*>(decoded.data()), line.text.size() / 2);
+    ++number;
+    if (line.atEnd) break;
+  }
+  result.lines = number - 1;
+  return result;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/quarnel-fuzz-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) std::abort();
+  folder = pattern;
+  std::atexit([] { std::filesystem::remove_all(folder); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::size_t maxChars = (data[0] & 0x3F) + 1;
+  std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] & 0x80) bytes = "KVR_Hex1.0\r\n" + bytes;
+  const std::string source = folder + "/in.hex.txt";
+  const std::string destination = folder + "/out.bin";
+  std::ofstream(source, std::ios::binary | std::ios::trunc) << bytes;
+
+  std::vector<ModelLine> lines = ModelLines(bytes);
+  CheckPieces(source, lines, maxChars);
+
+  quarnel::ScriptedHost host;
+  ConversionOutcome outcome = quarnel::ConvertHexToBin(host, source, destination, false);
+  ModelResult model = ModelConversion(lines);
+  Check(outcome == model.outcome, "outcome");
+  std::string written = ReadAll(destination);
+  if (outcome == ConversionOutcome::Completed) {
+    Check(written == model.bytes, "bytes");
+    Check(host.progress == "Process completed - Lines converted: " + std::to_string(model.lines) +
+                               " - Bin bytes written: " + std::to_string(model.bytes.size()),
+          "result text");
+  } else if (outcome == ConversionOutcome::InvalidPairs) {
+    Check(host.boxes.size() == 1 &&
+              host.boxes[0].text == "Error - Process cancelled. Invalid hex pairs encountered at line: " +
+                                        std::to_string(model.lines),
+          "bad line number");
+    // Only whole loads reach the disk (none at the input sizes fuzzed here, far below one load).
+    Check(written.size() % 500'000 == 0 && written == model.bytes.substr(0, written.size()), "partial output");
+  } else {
+    Check(written.empty(), "output after a bad header");
+  }
+  return 0;
+}
