@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "extract/AttachExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "ui/main/TQRNForm.h"
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     // 1. the hex file converter window (BinToHexForm): QRNForm.SetConverterWindow(&BinToHexForm);
     quarnel::TBinToHexForm BinToHexForm;
     QRNForm.SetConverterWindow(&BinToHexForm);
-    // 2. the source extraction window (ExtractSrcForm): QRNForm.SetExtractSourceWindow(&ExtractSrcForm)
-    //    and QRNForm.SetPayloadSizeProvider(...) returning its payloadSize.
+    // 2. the source extraction window (ExtractSrcForm), shown by File and asked for its payloadSize.
+    quarnel::TExtractSrcForm ExtractSrcForm;
+    quarnel::AttachExtractSrcForm(QRNForm, ExtractSrcForm);
 
     QRNForm.show();
     application.exec();
