@@ -59,7 +59,8 @@ class MoveSearch {
 
   // The value of board with X (SearchX) or O (SearchO) to move. depth 0 is the top level, where bestCell
   // is chosen; beta is the upper bound X lowers, alpha the lower bound O raises (2 and -2 at the top).
-  // Precondition: at least one empty cell and no line of either mark. Returns -1, 0 or +1.
+  // Precondition at depth 0: at least one empty cell and no line of either mark (below the top level any
+  // board the game can reach is fine). Returns -1, 0 or +1.
   Score SearchX(BoardWord board, int depth, int beta, int alpha) {
     return depth == 0 ? Search<XMark, true>(board, beta, alpha) : Search<XMark, false>(board, beta, alpha);
   }

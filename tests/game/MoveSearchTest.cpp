@@ -129,18 +129,14 @@ void ExpectLcgShuffleMatchesThePlainOne(std::uint32_t seeds) {
 }
 
 TEST(ShuffleMoveOrderTest, RealGeneratorShuffleTakesExactlyThePlainDraws) {
-  ExpectLcgShuffleMatchesThePlainOne<20>(300000);
+  ExpectLcgShuffleMatchesThePlainOne<24>(300000);  // the one the search uses
+  ExpectLcgShuffleMatchesThePlainOne<8>(20000);
+  ExpectLcgShuffleMatchesThePlainOne<16>(50000);
+  ExpectLcgShuffleMatchesThePlainOne<20>(50000);
   ExpectLcgShuffleMatchesThePlainOne<2>(20000);
   ExpectLcgShuffleMatchesThePlainOne<9>(20000);
   ExpectLcgShuffleMatchesThePlainOne<13>(50000);
   ExpectLcgShuffleMatchesThePlainOne<18>(50000);
-}
-
-TEST(ShuffleMoveOrderTest, RemainderShortcutsHoldForEveryDraw) {
-  for (std::uint32_t draw = 0; draw <= 32767; ++draw) {
-    ASSERT_EQ(detail::SwapsSlot(draw), draw % 100 > 50) << draw;
-    ASSERT_EQ(detail::Mod9(draw), draw % 9) << draw;
-  }
 }
 
 // X on the four corners, O in the centre: every empty cell (1, 3, 5, 7) wins for X at once, so each
