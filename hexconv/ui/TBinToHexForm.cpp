@@ -1,6 +1,8 @@
 // The converter window's construction: its layout, colours, focus order and connections.
 #include "hexconv/ui/TBinToHexForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +121,12 @@ void TBinToHexForm::CentreOnScreen() {
   const QSize outer = frameGeometry().size();
   move(available.topLeft() +
        QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2));
+}
+
+bool TBinToHexForm::eventFilter(QObject* watched, QEvent* event) {
+  // Without this the program, asked to end, would stay alive invisibly until a long conversion ended.
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) stopRequested = true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void TBinToHexForm::showEvent(QShowEvent* event) {

@@ -107,6 +107,8 @@ class TBinToHexForm : public QWidget, public ConverterHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // While a conversion runs: a request to end the program stops it as the Stop button would.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Puts the window, frame included, in the middle of the screen's free area.

@@ -1,4 +1,5 @@
 // The converter window's handlers, its busy state and what it offers the conversions as their host.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -78,6 +79,7 @@ void TBinToHexForm::StopBtnClick(QObject* /*Sender*/) { stopRequested = true; }
 
 void TBinToHexForm::EnterBusyState() {
   SetScreenCursor(CursorShape::Busy);
+  QCoreApplication::instance()->installEventFilter(this);
   for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
                          static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
                          static_cast<QWidget*>(HexPairsCSpinEdit)}) {
@@ -90,6 +92,7 @@ void TBinToHexForm::EnterBusyState() {
 
 void TBinToHexForm::LeaveBusyState() {
   SetScreenCursor(CursorShape::Default);
+  QCoreApplication::instance()->removeEventFilter(this);
   for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
                          static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
                          static_cast<QWidget*>(HexPairsCSpinEdit)}) {

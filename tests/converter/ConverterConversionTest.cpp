@@ -1,5 +1,7 @@
 // Conversions run from the window: the states around them, Stop while they run, the overwrite question,
 // the progress field after each outcome, and round trips through both buttons.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -85,6 +87,32 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
   form->ConvertToHexBtn->click();
   EXPECT_FALSE(form->stopRequested);
   EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+}
+
+// The program asked to end (File, Exit in the main window) while a conversion runs: the conversion stops
+// at that progress point instead of keeping the program alive until it is done.
+TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
+  // Keeps the request from really ending anything here; installed first, so it sees the event last.
+  struct SwallowQuit : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
+  } swallow;
+  QCoreApplication::instance()->installEventFilter(&swallow);
+  ChooseSource(Write("big.bin", SomeBytes(1'000'000)));
+  form->onPump = [&](int pump) {
+    if (pump == 2) {
+      QEvent quit(QEvent::Quit);
+      QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    }
+  };
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(form->ProgressEdit->text(), "10% - Process cancelled by user.");
+
+  // Outside a conversion the window lets such a request pass unremarked.
+  form->stopRequested = false;
+  QEvent quit(QEvent::Quit);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  EXPECT_FALSE(form->stopRequested);
+  QCoreApplication::instance()->removeEventFilter(&swallow);
 }
 
 TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
