@@ -95,7 +95,8 @@ TEST(PackSources, ArchiveHoldsTheFilesUnderQuarnelWithAFixedDateAndTheirModes) {
   EXPECT_EQ(board, "contents of game/Board.h\n");
 }
 
-// Configures a throwaway project that asks the payload module for its file list.
+// Configures a throwaway project that asks the payload module for its file list: the fixed exclusions,
+// a build folder inside the tree, and the tree's own .gitignore.
 TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
@@ -106,8 +107,12 @@ TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
   const std::vector<std::string> dropped = {
       ".git/HEAD", ".git/objects/ab/cdef", "build/asan/CMakeCache.txt", "out/quarnel",
       "settings.cfg", "compile_commands.json", ".cache/clangd/x", "game/.Board.h.swp",
-      "game/Board.h~", "game/#Board.h#", "game/.#Board.h"};
+      "game/Board.h~", "game/#Board.h#", "game/.#Board.h",
+      // named by the tree's own .gitignore
+      "artifacts/shot.png", "game/run.log", "tests/e2e/deep/out.txt", "tests/cache/x"};
   for (const auto& f : kept) WriteBytes((tree / f).string(), "x");
+  WriteBytes((tree / ".gitignore").string(),
+             "# generated\n/artifacts/\n*.log\ntests/**/out.txt\n  cache/  \n\n!game/run.log\n");
   for (const auto& f : dropped) WriteBytes((tree / f).string(), "x");
   WriteBytes((tree / "CMakeLists.txt").string(),
              "cmake_minimum_required(VERSION 3.25)\nproject(T LANGUAGES NONE)\n"
