@@ -104,7 +104,7 @@ std::string XSession::TitleOf(Window w) {
   return title;
 }
 
-std::optional<Window> XSession::FindIn(Window parent, const std::string& prefix) {
+std::optional<Window> XSession::FindIn(Window parent, const std::string& prefix, bool exact) {
   Window root, parentOut;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -113,17 +113,19 @@ std::optional<Window> XSession::FindIn(Window parent, const std::string& prefix)
   for (unsigned int i = 0; i < count && !found; ++i) {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(display_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
-    if (TitleOf(children[i]).rfind(prefix, 0) == 0) found = children[i];
+    const std::string title = TitleOf(children[i]);
+    if (exact ? title == prefix : title.rfind(prefix, 0) == 0) found = children[i];
   }
   if (children != nullptr) XFree(children);
   return found;
 }
 
-std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout) {
+std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
+                                              bool exact) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     XSync(display_, False);
-    if (auto w = FindIn(DefaultRootWindow(display_), prefix)) return w;
+    if (auto w = FindIn(DefaultRootWindow(display_), prefix, exact)) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;

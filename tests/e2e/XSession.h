@@ -40,8 +40,10 @@ class XSession {
 
   const std::string& DisplayName() const { return displayName_; }
 
-  // The first mapped top-level window whose title starts with prefix, waiting up to timeout.
-  std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout);
+  // The first mapped top-level window whose title starts with prefix (or equals it, when exact),
+  // waiting up to timeout.
+  std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
+                                      bool exact = false);
   WindowGeometry Geometry(Window w);
   Screenshot Grab(Window w);
   // Sends WM_DELETE_WINDOW, as the close button of a title bar does.
@@ -51,7 +53,7 @@ class XSession {
   int Xdotool(const std::string& args);
 
  private:
-  std::optional<Window> FindIn(Window parent, const std::string& prefix);
+  std::optional<Window> FindIn(Window parent, const std::string& prefix, bool exact);
   std::string TitleOf(Window w);
 
   pid_t serverPid_ = -1;

@@ -1,0 +1,61 @@
+// The two side windows, opened from the main window's menus with the pointer, in a real X server.
+
+#include <cstdlib>
+
+#include "QuarnelE2E.h"
+
+namespace quarnel::e2e {
+namespace {
+
+using SideWindowsE2E = QuarnelE2E;
+
+TEST_F(SideWindowsE2E, ToolsMenuOpensTheConverterWindow) {
+  ASSERT_TRUE(Launch());
+  ClickFirstItemOfMenu(3);  // File, Game, Settings, Tools
+  auto converter = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s);
+  ASSERT_TRUE(converter.has_value()) << "the converter window did not appear";
+  WindowGeometry g = x_->Geometry(*converter);
+  EXPECT_EQ(g.width, 452);
+  EXPECT_EQ(g.height, 297);
+  EXPECT_NEAR(g.x, (1024 - 452) / 2, 2);
+  Screenshot shot = x_->Grab(*converter);
+  ASSERT_EQ(shot.width, 452);
+  EXPECT_EQ(shot.At(2, 2), Black);  // the window's own black, outside every control
+  EXPECT_EQ(shot.At(449, 294), Black);
+  int lit = 0;  // labels, fields and buttons show as light pixels on the black
+  for (const Rgb& p : shot.pixels) lit += p.r + p.g + p.b > 600;
+  EXPECT_GT(lit, 500);
+}
+
+TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
+  ASSERT_TRUE(Launch());
+  ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."
+  auto extract = x_->WaitForWindow("Extract Source Code", 10s);
+  ASSERT_TRUE(extract.has_value()) << "the extraction window did not appear";
+  WindowGeometry g = x_->Geometry(*extract);
+  EXPECT_EQ(g.width, 552);
+  EXPECT_EQ(g.height, 99);
+
+  // "B&rowse..." opens the save dialog; its file name field has the focus: type the path, then Enter.
+  ClickWindow(*extract, 477 + 34, 30 + 12);
+  std::this_thread::sleep_for(1500ms);
+  const std::string target = (dir_ / "source.zip").string();
+  ASSERT_EQ(x_->Xdotool("key ctrl+a"), 0);
+  ASSERT_EQ(x_->Xdotool("type --delay 5 '" + target + "'"), 0);
+  ASSERT_EQ(x_->Xdotool("key Return"), 0);
+  std::this_thread::sleep_for(800ms);
+
+  // "Extract &Now!", then the plain "Done!" box, which Enter closes.
+  ClickWindow(*extract, 223 + 52, 64 + 12);
+  auto done = x_->WaitForWindow("Quarnel", 20s, /*exact=*/true);
+  ASSERT_TRUE(done.has_value()) << "no message box titled with the application's title";
+  std::this_thread::sleep_for(300ms);
+  x_->Xdotool("key Return");
+
+  ASSERT_TRUE(fs::exists(target));
+  const std::string check = "unzip -tq '" + target + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << "the extracted file is not a sound zip archive";
+}
+
+}  // namespace
+}  // namespace quarnel::e2e
