@@ -114,8 +114,10 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/quarnel-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) std::abort();
+  // TMPDIR=/dev/shm spares the disk the many small files.
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/quarnel-fuzz-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   folder = pattern;
   std::atexit([] { std::filesystem::remove_all(folder); });
   return 0;
