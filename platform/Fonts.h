@@ -12,7 +12,8 @@ inline constexpr const char* StandInFontFamily = "Liberation Sans";
 constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 
 // The stand-in face, regular, at the pixel height of points. Glyphs are drawn without antialiasing, as
-// the bitmap face it replaces was, so every text pixel has exactly the colour asked for.
+// the bitmap face it replaces was, so every text pixel has exactly the colour asked for, and fully
+// hinted, so every glyph advance is a whole number of pixels.
 QFont StandInFont(int points);
 
 }  // namespace quarnel

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
+
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -151,6 +153,10 @@ TEST(Fonts, StandInIsLiberationSansAtThePixelHeightOfEachPointSize) {
   const QFont font = StandInFont(14);
   EXPECT_EQ(font.pixelSize(), 19);
   EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");  // installed, not a fallback
+  for (int points : {8, 10, 14}) {
+    const qreal advance = QFontMetricsF(StandInFont(points)).horizontalAdvance("Total boards evaluated: 0");
+    EXPECT_EQ(advance, std::floor(advance)) << "whole-pixel advances at " << points << " pt";
+  }
 }
 
 TEST(Cursors, WidgetAndScreenShapes) {

@@ -25,6 +25,7 @@
 #include "settings/SettingsFile.h"
 #include "ui/main/MenuTicks.h"
 #include "ui/main/Rect.h"
+#include "ui/main/TextPainter.h"
 
 class QAction;
 class QMenu;
@@ -179,6 +180,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   QFont font8_;  // the stand-in face at 8, 10 and 14 points
   QFont font10_;
   QFont font14_;
+  TextPainter text_;
   bool copyingToWindow_ = false;
   bool formPaintQueued_ = false;
   bool exitStarted_ = false;
