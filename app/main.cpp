@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     quarnel::TQRNForm QRNForm;
 
     // The side windows come next, hidden, in this order; the main window's menus show them:
-    // 1. the hex file converter window (BinToHexForm): QRNForm.SetConverterWindow(&BinToHexForm);
+    // 1. the hex file converter window (BinToHexForm), shown by Tools;
     quarnel::TBinToHexForm BinToHexForm;
     QRNForm.SetConverterWindow(&BinToHexForm);
     // 2. the source extraction window (ExtractSrcForm), shown by File and asked for its payloadSize.

@@ -93,7 +93,10 @@ TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, ExitSavesTest, ::testing::Values(Leave::FileExit, Leave::CloseButton));
+INSTANTIATE_TEST_SUITE_P(BothWays, ExitSavesTest, ::testing::Values(Leave::FileExit, Leave::CloseButton),
+                         [](const ::testing::TestParamInfo<Leave>& info) {
+                           return info.param == Leave::FileExit ? "FileExit" : "CloseButton";
+                         });
 
 TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
   CreateForm();
