@@ -23,6 +23,8 @@ void BinaryFileWriter::Write(const std::uint8_t* data, std::size_t count) {
       if (errno == EINTR) continue;
       throw FileError("Error writing file", path_, errno);
     }
+    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
+    if (n == 0) throw FileError("Error writing file", path_, ENOSPC);
     done += static_cast<std::size_t>(n);
   }
 }

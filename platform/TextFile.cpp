@@ -72,10 +72,11 @@ bool TextFileWriter::WriteVerbatim(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
+    if (n <= 0) {
       failed_ = true;
-      error_ = errno;
+      error_ = n < 0 ? errno : ENOSPC;
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -87,10 +88,11 @@ bool TextFileWriter::Drain() {
   std::size_t done = 0;
   while (done < used_) {
     ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
+    if (n <= 0) {
       failed_ = true;
-      error_ = errno;
+      error_ = n < 0 ? errno : ENOSPC;
       return false;
     }
     done += static_cast<std::size_t>(n);
