@@ -69,9 +69,13 @@ bool TextFileWriter::WriteVerbatim(std::string_view bytes) {
   }
   // Too big for the buffer: what is buffered goes first, then the bytes straight from the caller.
   if (!Drain()) return false;
+  return WriteAll(bytes.data(), bytes.size());
+}
+
+bool TextFileWriter::WriteAll(const char* data, std::size_t count) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (done < count) {
+    ssize_t n = ::write(fd_, data + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
     if (n <= 0) {
@@ -85,18 +89,7 @@ bool TextFileWriter::WriteVerbatim(std::string_view bytes) {
 }
 
 bool TextFileWriter::Drain() {
-  std::size_t done = 0;
-  while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
-    if (n <= 0) {
-      failed_ = true;
-      error_ = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(buffer_.data(), used_)) return false;
   used_ = 0;
   return true;
 }

@@ -37,6 +37,8 @@ class TextFileWriter {
 
  private:
   bool Drain();
+  // Hands count bytes to the system; false (and Failed()) when they did not all go.
+  bool WriteAll(const char* data, std::size_t count);
 
   int fd_ = -1;
   bool failed_ = false;

@@ -10,33 +10,12 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace quarnel::testing {
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/quarnel-extract-XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
 
-  bool Made() const { return !path_.empty(); }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadBytes(const std::string& path) { return TempFolder::Bytes(path); }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -178,7 +178,7 @@ TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
   Put(PathOf("f"), std::string(12'345, 'x'));
   EXPECT_EQ(FileSizeOf(PathOf("f")), 12'345.0);
   EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
-  EXPECT_EQ(FileSizeOf(dir_.string()), std::nullopt);
+  EXPECT_EQ(FileSizeOf(folder_.Path().string()), std::nullopt);
   // A named pipe without a writer must not hold the caller.
   ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
   EXPECT_EQ(FileSizeOf(PathOf("pipe")), std::nullopt);

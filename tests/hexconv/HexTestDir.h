@@ -12,26 +12,18 @@
 #include <random>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace quarnel {
 
 class HexTestDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quarnel-hexconv-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static std::string Bytes(const std::string& path) { return quarnel::testing::TempFolder::Bytes(path); }
+  static void Put(const std::string& path, const std::string& bytes) { quarnel::testing::TempFolder::Put(path, bytes); }
   static std::string RandomBytes(std::size_t count, unsigned seed = 7) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
@@ -53,7 +45,7 @@ class HexTestDir : public ::testing::Test {
     return text + "\r\nZZ";
   }
 
-  std::filesystem::path dir_;
+  quarnel::testing::TempFolder folder_{"hexconv"};
 };
 
 // Compares byte strings of any size; a failure names the first differing offset with a little

@@ -119,7 +119,7 @@ TEST_F(LinePieceTest, ManyShortLinesAcrossBufferRefills) {
 
 TEST_F(LinePieceTest, AFolderIsRefusedAtOpen) {
   TextFileReader reader;
-  EXPECT_FALSE(reader.Open(dir_.string()));
+  EXPECT_FALSE(reader.Open(folder_.Path().string()));
 }
 
 }  // namespace

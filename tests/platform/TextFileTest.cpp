@@ -1,38 +1,24 @@
 #include "platform/TextFile.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace quarnel {
 namespace {
 
-namespace fs = std::filesystem;
-
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quarnel-textio-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+  static std::string Bytes(const std::string& path) { return testing::TempFolder::Bytes(path); }
+  static void Put(const std::string& path, const std::string& bytes) { testing::TempFolder::Put(path, bytes); }
 
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
-  fs::path dir_;
+  testing::TempFolder folder_{"textio"};
 };
 
 TEST_F(TextFileTest, WriterTurnsEveryLineFeedIntoCarriageReturnLineFeed) {
@@ -100,7 +86,7 @@ TEST_F(TextFileTest, FileFacts) {
   EXPECT_EQ(FileSize(PathOf("s.bin")), 1234u);
   EXPECT_FALSE(FileExists(PathOf("missing")));
   EXPECT_EQ(FileSize(PathOf("missing")), std::nullopt);
-  EXPECT_EQ(FileSize(dir_.string()), std::nullopt);
+  EXPECT_EQ(FileSize(folder_.Path().string()), std::nullopt);
 }
 
 }  // namespace

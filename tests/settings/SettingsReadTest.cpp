@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "settings/SettingsFile.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarnel {
 namespace {

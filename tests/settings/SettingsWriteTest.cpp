@@ -8,7 +8,7 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
-#include "tests/settings/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace quarnel {
 namespace {

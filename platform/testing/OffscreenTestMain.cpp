@@ -1,4 +1,5 @@
-// Window tests run on Qt's off-screen platform: real widgets, real painting, no display.
+// The main() of every window test program: Qt's off-screen platform, so real widgets paint and take
+// events with no display; the application title is the one the program sets at start-up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
