@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <exception>
@@ -18,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
+#include "platform/WindowPlacement.h"
 
 namespace quarnel {
 
@@ -97,12 +97,7 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
 void TExtractSrcForm::showEvent(QShowEvent* event) {
   if (!shownBefore_) {
     shownBefore_ = true;
-    const QScreen* shownOn = screen() != nullptr ? screen() : QApplication::primaryScreen();
-    if (shownOn != nullptr) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(shownOn->geometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     BrowseDestBtn->setFocus();
   }
   QWidget::showEvent(event);

@@ -3,16 +3,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 #include "hexconv/HexFormat.h"
 #include "hexconv/ui/ConverterIcon.h"
 #include "platform/Fonts.h"
+#include "platform/WindowPlacement.h"
 
 namespace quarnel {
 
@@ -109,19 +108,10 @@ TBinToHexForm::TBinToHexForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   confirmOverwrite = true;
   stopRequested = false;
 
-  CentreOnScreen();
+  CentreOnScreen(*this);
 }
 
 TBinToHexForm::~TBinToHexForm() = default;
-
-void TBinToHexForm::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect available = screen->availableGeometry();
-  const QSize outer = frameGeometry().size();
-  move(available.topLeft() +
-       QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2));
-}
 
 bool TBinToHexForm::eventFilter(QObject* watched, QEvent* event) {
   // Without this the program, asked to end, would stay alive invisibly until a long conversion ended.
@@ -133,7 +123,7 @@ void TBinToHexForm::showEvent(QShowEvent* event) {
   // The frame's size is known only once the window exists on the screen: centre again, the first time.
   if (!shownBefore_) {
     shownBefore_ = true;
-    CentreOnScreen();
+    CentreOnScreen(*this);
   }
   QWidget::showEvent(event);
 }

@@ -112,7 +112,6 @@ class TBinToHexForm : public QWidget, public ConverterHost {
 
  private:
   // Puts the window, frame included, in the middle of the screen's free area.
-  void CentreOnScreen();
   void BuildControls();
   void SetTabOrder();
   void ConnectHandlers();

@@ -2,17 +2,16 @@
 #include "ui/main/TQRNForm.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 #include <ctime>
 
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
 #include "platform/Fonts.h"
+#include "platform/WindowPlacement.h"
 #include "ui/main/BoardView.h"
 #include "ui/main/Pictures.h"
 
@@ -72,10 +71,7 @@ TQRNForm::TQRNForm(QWidget* parent)
   }
 
   adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
-  }
+  CentreOnScreen(*this);
 
   LoadSettings();
 }
