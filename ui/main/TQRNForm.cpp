@@ -7,6 +7,9 @@
 #include <QPainter>
 
 #include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
+#include <utility>
 
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
@@ -17,10 +20,25 @@
 
 namespace quarnel {
 
-TQRNForm::TQRNForm(QWidget* parent)
+namespace {
+
+// Makes the folders of path that are missing, private to the user as a configuration folder should be.
+// A folder that cannot be made shows up as the save's own failure.
+void CreateFolderOf(const std::string& path) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : std::filesystem::path(path).parent_path()) {
+    partial /= part;
+    static_cast<void>(::mkdir(partial.c_str(), 0700));  // EEXIST for those already there
+  }
+}
+
+}  // namespace
+
+TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      settingsPath_(std::move(settingsPath)) {
   // The window from its layout: caption, black fixed-size client area below the menu bar, menus.
   setWindowTitle(QString::fromLatin1(Caption));
   view_ = new BoardView(*this);
@@ -123,7 +141,7 @@ void TQRNForm::ApplySide(const SideConfig& side, QAction* human, QAction* comput
 }
 
 void TQRNForm::LoadSettings() {
-  const LoadedSettings loaded = ReadSettingsFile(SettingsFileName, CurrentPlayerConfig(), CurrentDisplayOptions());
+  const LoadedSettings loaded = ReadSettingsFile(settingsPath_, CurrentPlayerConfig(), CurrentDisplayOptions());
   ApplySide(loaded.players.x, Human1, Computer1, AIDifficultyX1, Doofis1, Laddy1, SmartAlec1);
   ApplySide(loaded.players.o, Human2, Computer2, AIDifficultyO1, Doofis2, Laddy2, SmartAlec2);
   ticks_.Set(DelayNormal1, loaded.display.delayOn);
@@ -134,7 +152,8 @@ void TQRNForm::LoadSettings() {
 }
 
 void TQRNForm::SaveSettings() {
-  if (const auto message = WriteSettingsFile(SettingsFileName, CurrentPlayerConfig(), CurrentDisplayOptions())) {
+  CreateFolderOf(settingsPath_);
+  if (const auto message = WriteSettingsFile(settingsPath_, CurrentPlayerConfig(), CurrentDisplayOptions())) {
     ShowSettingsMessage(*message);
   }
 }

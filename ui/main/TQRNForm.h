@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QFont>
 #include <QImage>
@@ -41,7 +42,9 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   static constexpr int ClientWidth = 392;
   static constexpr int ClientHeight = 346;
 
-  explicit TQRNForm(QWidget* parent = nullptr);
+  // settingsPath: where the settings are read at construction and saved at exit. A folder in it that
+  // does not exist yet is made by the first save.
+  explicit TQRNForm(std::string settingsPath = SettingsFileName, QWidget* parent = nullptr);
   ~TQRNForm() override;
 
   // MatchHost
@@ -188,6 +191,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   QWidget* extractSourceWindow_ = nullptr;
   QWidget* converterWindow_ = nullptr;
   std::function<std::int64_t()> payloadSize_;
+  std::string settingsPath_;
 };
 
 }  // namespace quarnel
