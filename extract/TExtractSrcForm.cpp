@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "extract/PayloadDecoder.h"
-#include "hexconv/BinaryFileWriter.h"
+#include "files/BinaryFileWriter.h"
+#include "files/FileFacts.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/TextFile.h"
 #include "platform/WindowPlacement.h"
 
 namespace quarnel {

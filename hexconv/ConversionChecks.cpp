@@ -1,8 +1,6 @@
 #include "hexconv/ConversionChecks.h"
 
-#include <sys/stat.h>
-
-#include "platform/TextFile.h"
+#include "files/FileFacts.h"
 
 namespace quarnel {
 
@@ -28,18 +26,6 @@ ConversionOutcome ReportDeclined(ConverterHost& host) {
 }
 
 }  // namespace
-
-std::string FileNameOf(const std::string& path) {
-  std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-bool IsSameFile(const std::string& first, const std::string& second) {
-  struct stat a {};
-  struct stat b {};
-  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
                                                            std::string& destination, bool confirmOverwrite) {

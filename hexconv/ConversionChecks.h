@@ -9,12 +9,6 @@
 
 namespace quarnel {
 
-// The file name inside a path: the part after its last "/" or "\", the whole path when it has none.
-std::string FileNameOf(const std::string& path);
-
-// True when both paths name one existing file, however they are spelt (links included).
-bool IsSameFile(const std::string& first, const std::string& second);
-
 // Checks, in this order, that the source exists, that the destination is not the source, and that
 // an existing destination may be replaced (asking when confirmOverwrite is set). A name chosen in the
 // save dialog replaces destination and is checked against the source again. Returns the outcome when

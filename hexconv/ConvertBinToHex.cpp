@@ -6,12 +6,12 @@
 #include <memory>
 #include <string_view>
 
-#include "hexconv/BinaryFileReader.h"
+#include "files/BinaryFileReader.h"
+#include "files/FileError.h"
+#include "files/FileFacts.h"
+#include "files/TextFile.h"
 #include "hexconv/ConversionChecks.h"
-#include "hexconv/FileError.h"
-#include "hexconv/FileSizeOf.h"
 #include "hexconv/HexFormat.h"
-#include "platform/TextFile.h"
 
 namespace quarnel {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "hexconv/BinaryFileWriter.h"
+#include "files/BinaryFileWriter.h"
+#include "files/FileError.h"
+#include "files/TextFile.h"
 #include "hexconv/ConversionChecks.h"
-#include "hexconv/FileError.h"
 #include "hexconv/HexFormat.h"
-#include "platform/TextFile.h"
 
 namespace quarnel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 namespace quarnel {
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/TextFile.h"
+#include "files/FileFacts.h"
+#include "files/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTokenizer.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 namespace quarnel {
 

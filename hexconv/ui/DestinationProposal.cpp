@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/TextFile.h"
+#include "files/FileFacts.h"
+#include "files/TextFile.h"
 
 namespace quarnel {
 
@@ -38,8 +39,6 @@ std::optional<SourceKind> InspectSource(const std::string& path, const std::stri
   return kind;
 }
 
-std::string LastPathComponent(const std::string& path) { return path.substr(FolderLength(path)); }
-
 std::string HexDestinationFor(const std::string& sourcePath) {
   const std::size_t nameStart = FolderLength(sourcePath);
   std::size_t cut = sourcePath.size();
@@ -49,7 +48,7 @@ std::string HexDestinationFor(const std::string& sourcePath) {
 }
 
 std::string BinaryDestinationFor(const std::string& hexPath, const std::string& recordedName) {
-  std::string name = LastPathComponent(recordedName);
+  std::string name = FileNameOf(recordedName);
   if (name == "." || name == "..") name.clear();
   return hexPath.substr(0, FolderLength(hexPath)) + name;
 }

@@ -21,9 +21,6 @@ inline constexpr std::size_t MaxHeaderLineChars = 1022;
 // than a short one.
 std::optional<SourceKind> InspectSource(const std::string& path, const std::string& hexHeader);
 
-// The file name inside a path: the part after the last "/" or "\", the whole path when there is none.
-std::string LastPathComponent(const std::string& path);
-
 // For any other file: the source path without the extension of its file name, plus ".hex.txt". The
 // extension runs from the last "." of the file name; a name without one, or whose only "." is its
 // first character (a hidden file such as ".profile"), loses nothing.

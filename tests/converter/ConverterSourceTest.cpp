@@ -80,8 +80,6 @@ TEST(DestinationProposal, SeparatorsOfEitherKindEndTheFolderPart) {
   EXPECT_EQ(HexDestinationFor("a.b\\README"), "a.b\\README.hex.txt");
   EXPECT_EQ(BinaryDestinationFor("x.hex.txt", "data.bin"), "data.bin");
   EXPECT_EQ(BinaryDestinationFor("C:\\in\\x.hex.txt", "a/b\\c.bin"), "C:\\in\\c.bin");
-  EXPECT_EQ(LastPathComponent("/a/b"), "b");
-  EXPECT_EQ(LastPathComponent("b"), "b");
 }
 
 // A name line longer than the lines the window reads is cut to its first 1,022 characters; a first

@@ -18,7 +18,7 @@
 #include "ScriptedHost.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "ScriptedHost.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
-#include "hexconv/FileSizeOf.h"
 
 namespace quarnel {
 namespace {
@@ -171,26 +170,6 @@ TEST_P(ConversionChecksTest, StopRequestLeftFromBeforeIsCleared) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ConversionChecksTest, ::testing::Values(Direction::ToHex, Direction::ToBin),
                          [](const auto& info) { return info.param == Direction::ToHex ? "ToHex" : "ToBin"; });
-
-class FileFactsTest : public HexTestDir {};
-
-TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
-  Put(PathOf("f"), std::string(12'345, 'x'));
-  EXPECT_EQ(FileSizeOf(PathOf("f")), 12'345.0);
-  EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
-  EXPECT_EQ(FileSizeOf(folder_.Path().string()), std::nullopt);
-  // A named pipe without a writer must not hold the caller.
-  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(FileSizeOf(PathOf("pipe")), std::nullopt);
-}
-
-TEST_F(FileFactsTest, FileNameOfTakesTheLastComponent) {
-  EXPECT_EQ(FileNameOf("hi.bin"), "hi.bin");
-  EXPECT_EQ(FileNameOf("/a/b/hi.bin"), "hi.bin");
-  EXPECT_EQ(FileNameOf("C:\\a\\hi.bin"), "hi.bin");
-  EXPECT_EQ(FileNameOf("a\\b/c"), "c");
-  EXPECT_EQ(FileNameOf("dir/"), "");
-}
 
 }  // namespace
 }  // namespace quarnel

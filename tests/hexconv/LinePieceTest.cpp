@@ -1,6 +1,6 @@
 // The text reader's piecewise line read, which the hex-to-binary conversion relies on for lines of
 // any length.
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "hexconv/BinaryFileWriter.h"
+#include "files/BinaryFileWriter.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "hexconv/FileError.h"
+#include "files/FileError.h"
 
 namespace quarnel {
 

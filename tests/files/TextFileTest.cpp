@@ -1,4 +1,4 @@
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -78,15 +78,6 @@ TEST_F(TextFileTest, ReaderCutsLongLinesAndGoesOnWithTheNext) {
   ASSERT_TRUE(r.ReadLine(line, 10));
   EXPECT_EQ(line, "next");
   EXPECT_FALSE(r.ReadLine(line));
-}
-
-TEST_F(TextFileTest, FileFacts) {
-  Put(PathOf("s.bin"), std::string(1234, '\0'));
-  EXPECT_TRUE(FileExists(PathOf("s.bin")));
-  EXPECT_EQ(FileSize(PathOf("s.bin")), 1234u);
-  EXPECT_FALSE(FileExists(PathOf("missing")));
-  EXPECT_EQ(FileSize(PathOf("missing")), std::nullopt);
-  EXPECT_EQ(FileSize(folder_.Path().string()), std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "hexconv/FileError.h"
+#include "files/FileError.h"
 
 #include <cstring>
 

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,9 +90,5 @@ class TextFileReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };
-
-bool FileExists(const std::string& path);
-// The 64-bit size of a regular file, or nothing when it cannot be examined.
-std::optional<std::uint64_t> FileSize(const std::string& path);
 
 }  // namespace quarnel

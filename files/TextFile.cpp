@@ -1,4 +1,4 @@
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -242,17 +242,6 @@ TextFileReader::LinePiece TextFileReader::SlowPiece(std::size_t maxChars) {
     scratch_.push_back(static_cast<char>(c));
     ++pos_;
   }
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::optional<std::uint64_t> FileSize(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace quarnel

@@ -1,11 +1,11 @@
-#include "hexconv/BinaryFileReader.h"
+#include "files/BinaryFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "hexconv/FileError.h"
+#include "files/FileError.h"
 
 namespace quarnel {
 

@@ -1,0 +1,27 @@
+#pragma once
+// What a path names: whether it is there, how big it is, whether two paths are one file, and the
+// file name inside it. No Qt here; paths are byte strings.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quarnel {
+
+bool FileExists(const std::string& path);
+
+// The 64-bit size of a regular file, or nothing when it cannot be examined.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// The size in bytes of the regular file at path, measured through a descriptor opened for reading
+// (exact up to 2^53 bytes). Nothing when the file cannot be opened for reading or is no regular file,
+// so that a source which cannot be read is reported as such before it is converted.
+std::optional<double> FileSizeOf(const std::string& path);
+
+// True when both paths name one existing file, however they are spelt (links included).
+bool IsSameFile(const std::string& first, const std::string& second);
+
+// The file name inside a path: the part after its last "/" or "\", the whole path when it has none.
+std::string FileNameOf(const std::string& path);
+
+}  // namespace quarnel

@@ -1,0 +1,68 @@
+// What a path names: existence, size, identity and the file name inside it.
+#include "files/FileFacts.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace quarnel {
+namespace {
+
+class FileFactsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+  static void Put(const std::string& path, const std::string& bytes) { testing::TempFolder::Put(path, bytes); }
+
+  testing::TempFolder folder_{"files"};
+};
+
+TEST_F(FileFactsTest, ExistsAndSizeOfRegularFilesOnly) {
+  Put(PathOf("s.bin"), std::string(1234, '\0'));
+  EXPECT_TRUE(FileExists(PathOf("s.bin")));
+  EXPECT_EQ(FileSize(PathOf("s.bin")), 1234u);
+  EXPECT_FALSE(FileExists(PathOf("missing")));
+  EXPECT_EQ(FileSize(PathOf("missing")), std::nullopt);
+  EXPECT_EQ(FileSize(folder_.Path().string()), std::nullopt);
+}
+
+TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
+  Put(PathOf("f"), std::string(12'345, 'x'));
+  EXPECT_EQ(FileSizeOf(PathOf("f")), 12'345.0);
+  EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
+  EXPECT_EQ(FileSizeOf(folder_.Path().string()), std::nullopt);
+  // A named pipe without a writer must not hold the caller.
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(FileSizeOf(PathOf("pipe")), std::nullopt);
+}
+
+TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
+  Put(PathOf("a"), "same bytes");
+  Put(PathOf("b"), "same bytes");
+  ASSERT_EQ(::link(PathOf("a").c_str(), PathOf("hard").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("a").c_str(), PathOf("soft").c_str()), 0);
+  EXPECT_TRUE(IsSameFile(PathOf("a"), PathOf("a")));
+  EXPECT_TRUE(IsSameFile(PathOf("a"), folder_.Path().string() + "/./a"));
+  EXPECT_TRUE(IsSameFile(PathOf("a"), PathOf("hard")));
+  EXPECT_TRUE(IsSameFile(PathOf("soft"), PathOf("a")));
+  EXPECT_FALSE(IsSameFile(PathOf("a"), PathOf("b")));
+  // Two names of nothing are not one file.
+  EXPECT_FALSE(IsSameFile(PathOf("missing"), PathOf("missing")));
+}
+
+TEST(FileNameOf, TakesWhatFollowsTheLastSeparatorOfEitherKind) {
+  EXPECT_EQ(FileNameOf("hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("/a/b/hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("C:\\a\\hi.bin"), "hi.bin");
+  EXPECT_EQ(FileNameOf("a\\b/c"), "c");
+  EXPECT_EQ(FileNameOf("dir/"), "");
+  EXPECT_EQ(FileNameOf(""), "");
+}
+
+}  // namespace
+}  // namespace quarnel
