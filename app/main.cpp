@@ -1,19 +1,89 @@
-// The program entry: the application, its title, the windows in their fixed order, the event loop.
+// The program entry: the command line, the application, its title and icon, the windows in their fixed
+// order, the event loop.
 #include <QApplication>
+#include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/GameCommandLine.h"
 
 #include "extract/AttachExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "ui/main/TQRNForm.h"
 
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+// Prints text on standard output; false when it did not get there (a full disk, a closed pipe).
+bool Print(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
+int Answer(quarnel::GameCommandLine::Request request) {
+  const std::string text = request == quarnel::GameCommandLine::Request::Help ? quarnel::GameHelpText()
+                                                                              : quarnel::GameVersionText();
+  if (Print(text)) return EXIT_SUCCESS;
+  std::fputs("quarnel: write error\n", stderr);
+  return ExitFailure;
+}
+
+// $HOME, or the home folder the user database names when HOME is not set.
+const char* HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+// The program's icon at every size it is drawn in, for every window that has none of its own.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(quarnel::DesktopId)));
+  }
+  return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto early = quarnel::ParseGameCommandLine(ArgumentsOf(argc, argv));
+      early.request != quarnel::GameCommandLine::Request::Play) {
+    return Answer(early.request);
+  }
+  // Docks and window lists match the windows to the desktop entry by this name.
+  QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
   QApplication application(argc, argv);
+  const quarnel::GameCommandLine line = quarnel::ParseGameCommandLine(ArgumentsOf(argc, argv));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "quarnel: %s\nTry 'quarnel --help' for more information.\n", line.error.c_str());
+    return ExitUsage;
+  }
+  std::string settingsPath = quarnel::SettingsFileName;
+  if (line.xdgConfig) {
+    const auto path = quarnel::XdgSettingsPath(std::getenv("XDG_CONFIG_HOME"), HomeFolder());
+    if (!path) {
+      std::fputs("quarnel: --xdg-config: neither XDG_CONFIG_HOME nor a home folder is known\n", stderr);
+      return ExitUsage;
+    }
+    settingsPath = *path;
+  }
   quarnel::SetApplicationTitle("Quarnel");
+  QApplication::setWindowIcon(ProgramIcon());
   try {
     // The main window first: its closing ends the program.
-    quarnel::TQRNForm QRNForm;
+    quarnel::TQRNForm QRNForm(settingsPath);
 
     // The side windows come next, hidden, in this order; the main window's menus show them:
     // 1. the hex file converter window (BinToHexForm), shown by Tools;
