@@ -28,5 +28,11 @@ bench: release
 	$(RELEASE_DIR)/bench/quarnel-bench
 	@if [ -x scripts/bench-hex ]; then bash scripts/bench-hex $(RELEASE_DIR); fi
 
+# The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone.
+.PHONY: package
+package: deps
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build build/package -j $(JOBS) --target package
+
 clean:
 	rm -rf build
