@@ -6,12 +6,8 @@ namespace quarnel {
 
 namespace {
 
-using Box = ConverterHost::BoxKind;
-using Buttons = ConverterHost::Buttons;
-using Answer = ConverterHost::Answer;
-
 ConversionOutcome RefuseSameFile(ConverterHost& host, const std::string& destination) {
-  host.ShowMessage(Box::Error, Buttons::Ok,
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
                    "Source and destination are the same file:\n\n" + destination + "\n\nConversion aborted.");
   host.SetProgressText("Process aborted. Destination is the source file.");
   host.SetProgressColour(ConverterHost::YellowColour);
@@ -19,7 +15,7 @@ ConversionOutcome RefuseSameFile(ConverterHost& host, const std::string& destina
 }
 
 ConversionOutcome ReportDeclined(ConverterHost& host) {
-  host.ShowMessage(Box::Plain, Buttons::Ok, "Conversion process aborted.");
+  host.ShowMessage(MessageKind::Plain, MessageButtons::Ok, "Conversion process aborted.");
   host.SetProgressText("Conversion aborted by user.");
   host.SetProgressColour(ConverterHost::YellowColour);
   return ConversionOutcome::Declined;
@@ -30,7 +26,8 @@ ConversionOutcome ReportDeclined(ConverterHost& host) {
 std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
                                                            std::string& destination, bool confirmOverwrite) {
   if (!FileExists(source)) {
-    host.ShowMessage(Box::Error, Buttons::Ok, "Source file not found: " + source + "\n\nConversion aborted.");
+    host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
+                     "Source file not found: " + source + "\n\nConversion aborted.");
     host.SetProgressText("Process aborted. No source file found.");
     host.SetProgressColour(ConverterHost::YellowColour);
     return ConversionOutcome::SourceMissing;
@@ -39,11 +36,11 @@ std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, 
   if (IsSameFile(source, destination)) return RefuseSameFile(host, destination);
   if (!confirmOverwrite || !FileExists(destination)) return std::nullopt;
 
-  Answer answer = host.ShowMessage(
-      Box::Error, Buttons::YesNoCancel,
+  MessageResult answer = host.ShowMessage(
+      MessageKind::Error, MessageButtons::YesNoCancel,
       "Destination file already exists:\n\n" + destination + "\n\nOverwrite this file?");
-  if (answer == Answer::Yes) return std::nullopt;
-  if (answer != Answer::No) return ReportDeclined(host);
+  if (answer == MessageResult::Yes) return std::nullopt;
+  if (answer != MessageResult::No) return ReportDeclined(host);
   std::optional<std::string> chosen = host.RunSaveDialog();
   if (!chosen) return ReportDeclined(host);
   destination = *chosen;
@@ -53,7 +50,7 @@ std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, 
 }
 
 ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source) {
-  host.ShowMessage(Box::Error, Buttons::Ok,
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
                    "Unable to open file for reading:\n\n" + source +
                        "\n\nPlease make sure the disk / file is accessible.");
   host.SetProgressText("Error loading source file.");
@@ -62,7 +59,7 @@ ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string&
 }
 
 ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::string& destination) {
-  host.ShowMessage(Box::Error, Buttons::Ok,
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
                    "Unable to open / create file for writing:\n\n" + destination +
                        "\n\nPlease make sure the disk is accessible.");
   host.SetProgressText("Error opening / creating destination file.");
@@ -72,7 +69,8 @@ ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::st
 
 void ReportConversionError(ConverterHost& host, const std::string& message, const char* routine) {
   host.ShowStandardError(message);
-  host.ShowMessage(Box::Error, Buttons::Ok, std::string("Error occured in function: ") + routine + "()");
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
+                   std::string("Error occured in function: ") + routine + "()");
 }
 
 }  // namespace quarnel

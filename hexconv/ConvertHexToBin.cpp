@@ -95,7 +95,7 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
     SkipRest(source, header);
     checkRead();
     if (!headerValid) {
-      host.ShowMessage(ConverterHost::BoxKind::Error, ConverterHost::Buttons::Ok,
+      host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
                        "Error, source file has invalid hex file header. Process cancelled.");
       host.SetProgressColour(ConverterHost::RedColour);
       host.SetProgressText(host.ProgressText() + " - Process stopped. Invalid or corrupt hex file.");
@@ -135,7 +135,7 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
                               std::to_string(lineNumber);
           host.SetProgressColour(ConverterHost::RedColour);
           host.SetProgressText(where + " - Line value: " + std::string(lineText));
-          host.ShowMessage(ConverterHost::BoxKind::Error, ConverterHost::Buttons::Ok, where);
+          host.ShowMessage(MessageKind::Error, MessageButtons::Ok, where);
           source.Close();
           destination.Close();
           return ConversionOutcome::InvalidPairs;

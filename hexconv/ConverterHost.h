@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/Dialogs.h"
+
 namespace quarnel {
 
 class ConverterHost {
@@ -23,14 +25,6 @@ class ConverterHost {
   static constexpr Colour YellowColour{255, 255, 0};
   static constexpr Colour RedColour{255, 0, 0};
 
-  enum class BoxKind {
-    Error,  // error icon, caption "Error"
-    Plain,  // no icon, the application's title as caption
-  };
-  enum class Buttons { Ok, YesNoCancel };
-  // Closing a Yes / No / Cancel box counts as Cancel.
-  enum class Answer { Ok, Yes, No, Cancel };
-
   virtual ~ConverterHost() = default;
 
   // The progress field (ProgressEdit): its text and the colour of that text.
@@ -46,8 +40,9 @@ class ConverterHost {
   // person cancels.
   virtual std::optional<std::string> RunSaveDialog() = 0;
 
-  // A modal message box; returns the button pressed (Ok for a box with the OK button only).
-  virtual Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) = 0;
+  // A modal message box; returns the button pressed (Ok for a box with the OK button only, Cancel for a
+  // Yes / No / Cancel box closed without a button).
+  virtual MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) = 0;
   // The application's standard error box, showing an error's own message.
   virtual void ShowStandardError(const std::string& message) = 0;
 

@@ -79,16 +79,16 @@ void ConsoleHost::SetProgressText(const std::string& text) {
   progressShown_ = true;
 }
 
-ConverterHost::Answer ConsoleHost::ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) {
-  if (buttons == Buttons::YesNoCancel) {
+MessageResult ConsoleHost::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) {
+  if (buttons == MessageButtons::YesNoCancel) {
     // Only the overwrite question has these buttons.
-    if (force_) return Answer::Yes;
+    if (force_) return MessageResult::Yes;
     Say("destination exists: " + destination_ + " (use --force to replace it)");
-    return Answer::Cancel;
+    return MessageResult::Cancel;
   }
   // The plain box only repeats what the result text says.
-  if (kind == BoxKind::Error) Say(text);
-  return Answer::Ok;
+  if (kind == MessageKind::Error) Say(text);
+  return MessageResult::Ok;
 }
 
 void ConsoleHost::ShowStandardError(const std::string& message) { Say(message); }

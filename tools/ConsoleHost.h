@@ -23,7 +23,7 @@ class ConsoleHost : public ConverterHost {
   std::string DestinationText() const override { return destination_; }
   void SetDestinationText(const std::string& path) override { destination_ = path; }
   std::optional<std::string> RunSaveDialog() override { return std::nullopt; }
-  Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) override;
+  MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) override;
   void ShowStandardError(const std::string& message) override;
   bool StopRequested() const override;
   void ClearStopRequested() override;

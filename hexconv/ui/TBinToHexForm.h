@@ -66,7 +66,7 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   std::string DestinationText() const override;
   void SetDestinationText(const std::string& path) override;
   std::optional<std::string> RunSaveDialog() override;
-  Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) override;
+  MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) override;
   void ShowStandardError(const std::string& message) override;
   bool StopRequested() const override { return stopRequested; }
   void ClearStopRequested() override { stopRequested = false; }

@@ -136,17 +136,8 @@ std::optional<std::string> TBinToHexForm::RunSaveDialog() {
   return chosen;
 }
 
-ConverterHost::Answer TBinToHexForm::ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) {
-  const MessageResult result =
-      CurrentDialogs().ShowMessage(text, kind == BoxKind::Error ? MessageKind::Error : MessageKind::Plain,
-                                   buttons == Buttons::Ok ? MessageButtons::Ok : MessageButtons::YesNoCancel);
-  switch (result) {
-    case MessageResult::Ok: return Answer::Ok;
-    case MessageResult::Yes: return Answer::Yes;
-    case MessageResult::No: return Answer::No;
-    case MessageResult::Cancel: break;
-  }
-  return Answer::Cancel;
+MessageResult TBinToHexForm::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) {
+  return CurrentDialogs().ShowMessage(text, kind, buttons);
 }
 
 void TBinToHexForm::ShowStandardError(const std::string& message) { quarnel::ShowStandardError(message); }

@@ -18,8 +18,6 @@ namespace quarnel {
 namespace {
 
 using Outcome = ConversionOutcome;
-using Answer = ConverterHost::Answer;
-using Box = ConverterHost::BoxKind;
 
 enum class Direction { ToHex, ToBin };
 
@@ -70,13 +68,13 @@ TEST_P(ConversionChecksTest, MissingSource) {
 
 TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
   Put(PathOf("out"), "keep me");
-  host_.answers = {Answer::Cancel};
+  host_.answers = {MessageResult::Cancel};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
   ASSERT_EQ(host_.boxes.size(), 2u);
-  EXPECT_EQ(host_.boxes[0].kind, Box::Error);
-  EXPECT_EQ(host_.boxes[0].buttons, ConverterHost::Buttons::YesNoCancel);
+  EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
+  EXPECT_EQ(host_.boxes[0].buttons, MessageButtons::YesNoCancel);
   EXPECT_EQ(host_.boxes[0].text, OverwriteQuestion(PathOf("out")));
-  EXPECT_EQ(host_.boxes[1].kind, Box::Plain);
+  EXPECT_EQ(host_.boxes[1].kind, MessageKind::Plain);
   EXPECT_EQ(host_.boxes[1].text, "Conversion process aborted.");
   EXPECT_EQ(host_.saveDialogRuns, 0);
   ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
@@ -85,7 +83,7 @@ TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
 
 TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
   Put(PathOf("out"), "keep me");
-  host_.answers = {Answer::No};
+  host_.answers = {MessageResult::No};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
   EXPECT_EQ(host_.saveDialogRuns, 1);
   EXPECT_EQ(host_.BoxTexts(), (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
@@ -95,7 +93,7 @@ TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
 
 TEST_P(ConversionChecksTest, NoThenAnotherNameWritesThereAndShowsIt) {
   Put(PathOf("out"), "keep me");
-  host_.answers = {Answer::No};
+  host_.answers = {MessageResult::No};
   host_.saveChoices = {PathOf("other")};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
   EXPECT_EQ(host_.destination, PathOf("other"));
@@ -105,7 +103,7 @@ TEST_P(ConversionChecksTest, NoThenAnotherNameWritesThereAndShowsIt) {
 
 TEST_P(ConversionChecksTest, YesReplaces) {
   Put(PathOf("out"), "old");
-  host_.answers = {Answer::Yes};
+  host_.answers = {MessageResult::Yes};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
   EXPECT_EQ(Bytes(PathOf("out")), Converted());
 }
@@ -129,7 +127,7 @@ TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
     // Refused before the overwrite question is asked.
     EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Source and destination are the same file:\n\n" + destination +
                                                          "\n\nConversion aborted."});
-    EXPECT_EQ(host_.boxes[0].kind, Box::Error);
+    EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
     ExpectOutcomeShown("Process aborted. Destination is the source file.", ConverterHost::YellowColour);
     EXPECT_EQ(Bytes(source_), sourceBytes_);
   }
@@ -137,7 +135,7 @@ TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
 
 TEST_P(ConversionChecksTest, SameFileChosenInTheSaveDialogIsRefusedToo) {
   Put(PathOf("out"), "old");
-  host_.answers = {Answer::No};
+  host_.answers = {MessageResult::No};
   host_.saveChoices = {source_};
   EXPECT_EQ(Run(PathOf("out")), Outcome::SameFile);
   EXPECT_EQ(host_.destination, source_);

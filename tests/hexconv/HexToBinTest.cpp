@@ -94,7 +94,7 @@ TEST_P(HexToBinBadLineTest, StopsWithTheLineNumberAndText) {
   EXPECT_EQ(host_.progress, InvalidAt(GetParam().line) + " - Line value: " + GetParam().lineText);
   EXPECT_EQ(host_.colour, ConverterHost::RedColour);
   ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].kind, ConverterHost::BoxKind::Error);
+  EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
   EXPECT_EQ(host_.boxes[0].text, InvalidAt(GetParam().line));
   EXPECT_EQ(Out(), "");
 }

@@ -17,8 +17,8 @@ namespace quarnel {
 class ScriptedHost : public ConverterHost {
  public:
   struct Box {
-    BoxKind kind;
-    Buttons buttons;
+    MessageKind kind;
+    MessageButtons buttons;
     std::string text;
   };
 
@@ -28,7 +28,7 @@ class ScriptedHost : public ConverterHost {
   std::string destination;
   bool stopRequested = false;
 
-  std::deque<Answer> answers;                         // Yes / No / Cancel boxes; empty: closed (Cancel)
+  std::deque<MessageResult> answers;                         // Yes / No / Cancel boxes; empty: closed (Cancel)
   std::deque<std::optional<std::string>> saveChoices;  // empty: the dialog is cancelled
   int stopAtPoint = 0;                                // Stop pressed at this progress point (1-based)
   std::function<void(int)> atPoint;                   // runs at each progress point, numbered from 1
@@ -50,11 +50,11 @@ class ScriptedHost : public ConverterHost {
     saveChoices.pop_front();
     return choice;
   }
-  Answer ShowMessage(BoxKind kind, Buttons buttons, const std::string& text) override {
+  MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) override {
     boxes.push_back({kind, buttons, text});
-    if (buttons == Buttons::Ok) return Answer::Ok;
-    if (answers.empty()) return Answer::Cancel;
-    Answer answer = answers.front();
+    if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+    if (answers.empty()) return MessageResult::Cancel;
+    MessageResult answer = answers.front();
     answers.pop_front();
     return answer;
   }
