@@ -57,8 +57,8 @@ class QuarnelE2E : public ::testing::Test {
   }
 
   // Starts the program and waits for its main window; returns false if it never appears.
-  bool Launch() {
-    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, dir_.string(), x_->DisplayName());
+  bool Launch(const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {}) {
+    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, dir_.string(), x_->DisplayName(), args, environment);
     auto w = x_->WaitForWindow("Quarnel - Version 1.0", 30s);
     if (!w) return false;
     window_ = *w;

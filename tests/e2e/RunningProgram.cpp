@@ -9,8 +9,12 @@
 
 namespace quarnel::e2e {
 
-RunningProgram::RunningProgram(const std::string& binary, const std::string& workingDir,
-                               const std::string& display) {
+RunningProgram::RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display,
+                               const std::vector<std::string>& args, const EnvironmentChanges& environment) {
+  // Everything the child needs is made before fork, so the child only sets and calls.
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -19,7 +23,14 @@ RunningProgram::RunningProgram(const std::string& binary, const std::string& wor
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Qt's own start-up allocations are not ours to chase here; the window tests cover our code.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : environment) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
 }

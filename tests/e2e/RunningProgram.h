@@ -5,12 +5,18 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace quarnel::e2e {
 
+// Changes to the environment the program inherits: a variable with a value is set, one without is removed.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 class RunningProgram {
  public:
-  RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display);
+  RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display,
+                 const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {});
   ~RunningProgram();  // kills the program if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
