@@ -1,35 +1,72 @@
-# The commands a person types. Every target first installs what this machine lacks.
+# The commands a person types. Each first installs, through scripts/install-deps, what it needs and
+# this machine lacks.
 JOBS ?= $(shell nproc)
-ASAN_DIR := build/asan
 RELEASE_DIR := build/release
+ASAN_DIR := build/asan
+CHECK_DIR := build/check
+BENCH_DIR := build/bench
+LINT_DIR := build/lint
 
-.PHONY: deps run test bench build release asan clean
+.PHONY: deps run build release test asan check bench format format-check lint package clean
 
+# Everything any target below may need.
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps build test bench lint
 
-release: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The programs alone, optimised; nothing of the test stack is needed or built.
+release:
+	@bash scripts/install-deps build
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 build: release
 
-asan: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-
 run: release
 	$(RELEASE_DIR)/app/quarnel
 
-test: asan
+# Every test, sanitized, the real-window ones included. The format check goes first: it takes a
+# second, and an unformatted file fails the run before the long build.
+test: format-check asan
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: release
-	$(RELEASE_DIR)/bench/quarnel-bench
-	@if [ -x scripts/bench-hex ]; then bash scripts/bench-hex $(RELEASE_DIR); fi
+# The sanitizer build: programs and tests, no benchmarks (timing sanitized code tells nothing).
+asan:
+	@bash scripts/install-deps test
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON \
+	  -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# The quick loop: an optimised build without sanitizers, and every test but the real-window ones.
+check:
+	@bash scripts/install-deps test
+	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF
+	cmake --build $(CHECK_DIR) -j $(JOBS)
+	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+bench:
+	@bash scripts/install-deps bench
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target quarnel-bench quarnel-hex
+	$(BENCH_DIR)/bench/quarnel-bench
+	@if [ -x scripts/bench-hex ]; then bash scripts/bench-hex $(BENCH_DIR); fi
+
+# Rewrites every C++ source the way .clang-format says.
+format:
+	@bash scripts/install-deps format
+	@bash scripts/format
+
+# Changes nothing; fails, naming the files, if any C++ source differs from .clang-format.
+format-check:
+	@bash scripts/install-deps format
+	@bash scripts/format --check
+
+# clang-tidy with .clang-tidy over every program source; needs only a configured build, not a built one.
+lint:
+	@bash scripts/install-deps lint
+	cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+	@bash scripts/lint $(LINT_DIR)
 
 # The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone.
-.PHONY: package
 package: deps
 	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build/package -j $(JOBS) --target package
