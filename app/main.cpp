@@ -11,9 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/AttachExtractSrcForm.h"
 #include "app/GameCommandLine.h"
-
-#include "extract/AttachExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "ui/main/TQRNForm.h"

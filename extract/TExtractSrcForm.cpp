@@ -89,7 +89,7 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
   connect(BrowseDestBtn, &QPushButton::clicked, this, [this] { BrowseDestBtnClick(BrowseDestBtn); });
   connect(ExtractBtn, &QPushButton::clicked, this, [this] { ExtractBtnClick(ExtractBtn); });
 
-  RichEdit1 = payload.lines;
+  payloadLines = payload.lines;
   payloadSize = payload.size;
   payloadHex.clear();
 }
@@ -161,7 +161,7 @@ void TExtractSrcForm::WritePayload(BinaryFileWriter& file) {
   std::vector<std::uint8_t> buffer(size + 1);
   // The build guarantees the lines spell exactly payloadSize bytes; a damaged copy of the program
   // must still never write a wrong archive and call it done.
-  const PayloadDecodeOutcome decoded = DecodePayload(RichEdit1, size, buffer.data(), payloadHex);
+  const PayloadDecodeOutcome decoded = DecodePayload(payloadLines, size, buffer.data(), payloadHex);
   if (decoded.result != PayloadDecodeResult::Decoded) {
     throw std::runtime_error(
         decoded.result == PayloadDecodeResult::BadLine

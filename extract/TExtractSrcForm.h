@@ -42,14 +42,15 @@ class TExtractSrcForm final : public QWidget {
   void BrowseDestBtnClick(QObject* Sender = nullptr);
   void ExtractBtnClick(QObject* Sender = nullptr);
 
-  // Controls, in their declaration order. RichEdit1 is no widget: the payload lines already sit in the
-  // program's read-only data, so it refers to them there and nothing ever shows them.
+  // Controls, in their declaration order, then the payload's hex lines. Those are no widget's text: they
+  // already sit in the program's read-only data, so payloadLines refers to them there and nothing ever
+  // shows them.
   QLineEdit* DestFileEdit = nullptr;
   QLabel* Label3 = nullptr;
   QPushButton* BrowseDestBtn = nullptr;
   SaveDialog SaveDlg;
   QPushButton* ExtractBtn = nullptr;
-  std::string_view RichEdit1;
+  std::string_view payloadLines;
 
   // The archive's byte count; 3 or less means there is nothing to extract.
   std::int32_t payloadSize = 0;

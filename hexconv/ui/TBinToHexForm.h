@@ -111,7 +111,8 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Puts the window, frame included, in the middle of the screen's free area.
+  // Steps of the constructor: every control at its fixed place, the Tab key's order, the buttons'
+  // handlers.
   void BuildControls();
   void SetTabOrder();
   void ConnectHandlers();

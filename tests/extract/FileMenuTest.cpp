@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "extract/AttachExtractSrcForm.h"
+#include "app/AttachExtractSrcForm.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 namespace quarnel {

@@ -1,6 +1,7 @@
 #pragma once
 // Joins the extraction window to the main window: File, "&Extract Source Code..." shows it, and the
-// File menu rule asks it for its payload's size.
+// File menu rule asks it for its payload's size. Program-entry glue: neither window knows the other's
+// class; whoever includes this links both windows' libraries.
 
 #include <cstdint>
 
