@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <pwd.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AttachExtractSrcForm.h"
@@ -25,9 +25,7 @@ constexpr int ExitUsage = 2;
 std::vector<std::string> ArgumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
 // Prints text on standard output; false when it did not get there (a full disk, a closed pipe).
-bool Print(const std::string& text) {
-  return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-}
+bool Print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0; }
 
 int Answer(quarnel::GameCommandLine::Request request) {
   const std::string text = request == quarnel::GameCommandLine::Request::Help ? quarnel::GameHelpText()
@@ -93,7 +91,7 @@ int main(int argc, char** argv) {
     quarnel::AttachExtractSrcForm(QRNForm, ExtractSrcForm);
 
     QRNForm.show();
-    application.exec();
+    QApplication::exec();
   } catch (const std::exception& error) {
     // An error escaping start-up or the event loop ends the program after the standard error box.
     quarnel::ShowStandardError(error.what());

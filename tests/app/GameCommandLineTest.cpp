@@ -28,32 +28,33 @@ TEST_P(ParseGameCommandLineTest, ReadsTheArguments) {
   EXPECT_EQ(line.error, c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseGameCommandLineTest,
-    ::testing::Values(
-        // No arguments: the game as it always was.
-        ArgsCase{{}, Request::Play, false, ""},
-        ArgsCase{{"--xdg-config"}, Request::Play, true, ""},
-        ArgsCase{{"--xdg-config", "--xdg-config"}, Request::Play, true, ""},
-        ArgsCase{{"--help"}, Request::Help, false, ""},
-        ArgsCase{{"-h"}, Request::Help, false, ""},
-        ArgsCase{{"--version"}, Request::Version, false, ""},
-        // The first of the two answers; an argument Qt may still take does not hide it.
-        ArgsCase{{"--version", "--help"}, Request::Version, false, ""},
-        ArgsCase{{"-platform", "--help"}, Request::Help, false, "unrecognized option '-platform'"},
-        ArgsCase{{"--xdg-config", "--version"}, Request::Version, true, ""},
-        // No abbreviations, no values, no operands; the first wrong argument is the one reported.
-        ArgsCase{{"--xdg"}, Request::Play, false, "unrecognized option '--xdg'"},
-        ArgsCase{{"--xdg-config=yes"}, Request::Play, false, "unrecognized option '--xdg-config=yes'"},
-        ArgsCase{{"-x"}, Request::Play, false, "unrecognized option '-x'"},
-        ArgsCase{{"settings.cfg"}, Request::Play, false, "unexpected argument 'settings.cfg'"},
-        ArgsCase{{"-"}, Request::Play, false, "unexpected argument '-'"},
-        ArgsCase{{""}, Request::Play, false, "unexpected argument ''"},
-        ArgsCase{{"a", "--b"}, Request::Play, false, "unexpected argument 'a'"},
-        // After "--" everything is an operand, and the game takes none.
-        ArgsCase{{"--"}, Request::Play, false, ""},
-        ArgsCase{{"--", "--help"}, Request::Play, false, "unexpected argument '--help'"},
-        ArgsCase{{"--xdg-config", "--", "x"}, Request::Play, true, "unexpected argument 'x'"}));
+const ArgsCase ArgsCases[] = {
+    // No arguments: the game as it always was.
+    {{}, Request::Play, false, ""},
+    {{"--xdg-config"}, Request::Play, true, ""},
+    {{"--xdg-config", "--xdg-config"}, Request::Play, true, ""},
+    {{"--help"}, Request::Help, false, ""},
+    {{"-h"}, Request::Help, false, ""},
+    {{"--version"}, Request::Version, false, ""},
+    // The first of the two answers; an argument Qt may still take does not hide it.
+    {{"--version", "--help"}, Request::Version, false, ""},
+    {{"-platform", "--help"}, Request::Help, false, "unrecognized option '-platform'"},
+    {{"--xdg-config", "--version"}, Request::Version, true, ""},
+    // No abbreviations, no values, no operands; the first wrong argument is the one reported.
+    {{"--xdg"}, Request::Play, false, "unrecognized option '--xdg'"},
+    {{"--xdg-config=yes"}, Request::Play, false, "unrecognized option '--xdg-config=yes'"},
+    {{"-x"}, Request::Play, false, "unrecognized option '-x'"},
+    {{"settings.cfg"}, Request::Play, false, "unexpected argument 'settings.cfg'"},
+    {{"-"}, Request::Play, false, "unexpected argument '-'"},
+    {{""}, Request::Play, false, "unexpected argument ''"},
+    {{"a", "--b"}, Request::Play, false, "unexpected argument 'a'"},
+    // After "--" everything is an operand, and the game takes none.
+    {{"--"}, Request::Play, false, ""},
+    {{"--", "--help"}, Request::Play, false, "unexpected argument '--help'"},
+    {{"--xdg-config", "--", "x"}, Request::Play, true, "unexpected argument 'x'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseGameCommandLineTest, ::testing::ValuesIn(ArgsCases));
 
 TEST(GameHelpTextTest, NamesEveryOptionTheParserTakes) {
   const std::string help = GameHelpText();
@@ -88,20 +89,23 @@ TEST_P(XdgSettingsPathTest, NamesTheFileInTheConfigurationFolder) {
   EXPECT_EQ(XdgSettingsPath(c.xdgConfigHome, c.home), c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, XdgSettingsPathTest,
-    ::testing::Values(PathCase{"/srv/cfg", "/home/ann", "/srv/cfg/quarnel/settings.cfg"},
-                      PathCase{"/srv/cfg//", "/home/ann", "/srv/cfg/quarnel/settings.cfg"},
-                      PathCase{"/srv/cfg", nullptr, "/srv/cfg/quarnel/settings.cfg"},
-                      PathCase{"/", "/home/ann", "/quarnel/settings.cfg"},
-                      // Unset, empty or relative: the default under the home folder.
-                      PathCase{nullptr, "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
-                      PathCase{"", "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
-                      PathCase{"cfg", "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
-                      PathCase{nullptr, "/home/ann/", "/home/ann/.config/quarnel/settings.cfg"},
-                      PathCase{nullptr, "/", "/.config/quarnel/settings.cfg"},
-                      // No folder can be named.
-                      PathCase{nullptr, nullptr, std::nullopt}, PathCase{"cfg", "", std::nullopt}));
+const PathCase PathCases[] = {
+    {"/srv/cfg", "/home/ann", "/srv/cfg/quarnel/settings.cfg"},
+    {"/srv/cfg//", "/home/ann", "/srv/cfg/quarnel/settings.cfg"},
+    {"/srv/cfg", nullptr, "/srv/cfg/quarnel/settings.cfg"},
+    {"/", "/home/ann", "/quarnel/settings.cfg"},
+    // Unset, empty or relative: the default under the home folder.
+    {nullptr, "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
+    {"", "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
+    {"cfg", "/home/ann", "/home/ann/.config/quarnel/settings.cfg"},
+    {nullptr, "/home/ann/", "/home/ann/.config/quarnel/settings.cfg"},
+    {nullptr, "/", "/.config/quarnel/settings.cfg"},
+    // No folder can be named.
+    {nullptr, nullptr, std::nullopt},
+    {"cfg", "", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XdgSettingsPathTest, ::testing::ValuesIn(PathCases));
 
 }  // namespace
 }  // namespace quarnel

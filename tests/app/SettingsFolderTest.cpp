@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"

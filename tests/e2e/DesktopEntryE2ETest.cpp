@@ -53,14 +53,13 @@ TEST_F(DesktopEntryE2E, MenuStartKeepsTheSavedSettingsInTheConfigurationFolder) 
   ASSERT_FALSE(exec.empty()) << "no Exec line in " << QUARNEL_DESKTOP_FILE;
   ASSERT_EQ(exec[0], "quarnel");
   const fs::path home = dir_;  // the working folder, as a menu start gives the home folder
-  ASSERT_TRUE(Launch({exec.begin() + 1, exec.end()},
-                     {{"HOME", home.string()}, {"XDG_CONFIG_HOME", std::nullopt}}));
+  ASSERT_TRUE(Launch({exec.begin() + 1, exec.end()}, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", std::nullopt}}));
 
   // The window carries the program's icon, at the sizes it was drawn for.
   const std::string icon = WindowProperty(x_->DisplayName(), window_, "_NET_WM_ICON");
   for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "128 x 128"}) {
-    EXPECT_NE(icon.find(std::string("Icon (") + size + ")"), std::string::npos) << size << " in: "
-                                                                                 << icon.substr(0, 200);
+    EXPECT_NE(icon.find(std::string("Icon (") + size + ")"), std::string::npos)
+        << size << " in: " << icon.substr(0, 200);
   }
 
   // Settings, then up from the first item wraps to the last one, "&Save Configurations on Exit".
