@@ -11,7 +11,7 @@ LINT_DIR := build/lint
 
 # Everything any target below may need.
 deps:
-	@bash scripts/install-deps build test bench lint
+	@bash scripts/install-deps build test bench lint package
 
 # The programs alone, optimised; nothing of the test stack is needed or built.
 release:
@@ -67,7 +67,8 @@ lint:
 	@bash scripts/lint $(LINT_DIR)
 
 # The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone.
-package: deps
+package:
+	@bash scripts/install-deps package
 	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build/package -j $(JOBS) --target package
 
