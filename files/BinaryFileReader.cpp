@@ -1,23 +1,17 @@
 #include "files/BinaryFileReader.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/FileError.h"
+#include "files/OpenFile.h"
 
 namespace quarnel {
 
 bool BinaryFileReader::Open(const std::string& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = OpenSource(path);
   if (fd_ < 0) return false;
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    Close();
-    return false;
-  }
   path_ = path;
   return true;
 }

@@ -14,7 +14,7 @@ class BinaryFileReader {
   BinaryFileReader& operator=(const BinaryFileReader&) = delete;
   ~BinaryFileReader() { Close(); }
 
-  // False when the file cannot be opened for reading (a folder cannot).
+  // False when the file cannot be opened for reading; only a regular file can (see OpenSource).
   bool Open(const std::string& path);
   // Reads up to count bytes into out; fewer only at the end of the file. Throws FileError.
   std::size_t Read(std::uint8_t* out, std::size_t count);

@@ -1,16 +1,16 @@
 #include "files/BinaryFileWriter.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "files/FileError.h"
+#include "files/OpenFile.h"
 
 namespace quarnel {
 
 bool BinaryFileWriter::Open(const std::string& path) {
   Abandon();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = OpenDestination(path);
   path_ = path;
   return fd_ >= 0;
 }

@@ -15,7 +15,7 @@ class BinaryFileWriter {
   BinaryFileWriter& operator=(const BinaryFileWriter&) = delete;
   ~BinaryFileWriter() { Abandon(); }
 
-  // Creates the file or cuts it to nothing; false on failure.
+  // Creates the file or cuts it to nothing; false on failure (see OpenDestination).
   bool Open(const std::string& path);
   void Write(const std::uint8_t* data, std::size_t count);
   // Closes and reports a failed close (some file systems report write errors only there).

@@ -1,8 +1,9 @@
 #include "files/FileFacts.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/OpenFile.h"
 
 namespace quarnel {
 
@@ -18,14 +19,20 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
 }
 
 std::optional<double> FileSizeOf(const std::string& path) {
-  // O_NONBLOCK: a named pipe must not hold the caller until a writer turns up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenSource(path);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool measured = ::fstat(fd, &st) == 0;
   ::close(fd);
-  if (!regular) return std::nullopt;
+  if (!measured) return std::nullopt;
   return static_cast<double>(st.st_size);
+}
+
+bool DestinationExists(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return true;
+  return S_ISREG(st.st_mode);
 }
 
 bool IsSameFile(const std::string& first, const std::string& second) {

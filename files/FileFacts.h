@@ -18,6 +18,11 @@ std::optional<std::uint64_t> FileSize(const std::string& path);
 // so that a source which cannot be read is reported as such before it is converted.
 std::optional<double> FileSizeOf(const std::string& path);
 
+// Whether writing to path would replace a file, which the person must be asked about: true for a
+// regular file and for a symbolic link, even a dangling one (a link is never written through
+// silently); false for nothing, a folder, a FIFO or a device, which are never replaced.
+bool DestinationExists(const std::string& path);
+
 // True when both paths name one existing file, however they are spelt (links included).
 bool IsSameFile(const std::string& first, const std::string& second);
 

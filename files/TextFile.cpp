@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/OpenFile.h"
 
 namespace quarnel {
 
@@ -24,7 +24,7 @@ bool TextFileWriter::Open(const std::string& path) {
   failed_ = false;
   error_ = 0;
   used_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = OpenDestination(path);
   if (fd_ < 0) {
     failed_ = true;
     error_ = errno;
@@ -118,16 +118,9 @@ bool TextFileReader::Open(const std::string& path) {
   error_ = 0;
   ended_ = false;
   pos_ = end_ = 0;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = OpenSource(path);
   if (fd_ < 0) {
     error_ = errno;
-    return false;
-  }
-  // A folder opens on this system but cannot be read; refuse it here, where the caller expects it.
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    Close();
-    error_ = EISDIR;
     return false;
   }
   buffer_.resize(BufferSize);

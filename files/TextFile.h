@@ -18,7 +18,8 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
   ~TextFileWriter();  // closes without reporting; call Close() to learn whether the data reached the disk
 
-  // Creates the file or cuts it to nothing. False on failure (ErrorNumber() tells why).
+  // Creates the file or cuts it to nothing, never waiting (see OpenDestination). False on failure
+  // (ErrorNumber() tells why).
   bool Open(const std::string& path);
   // Buffers text, turning each LF into CR LF. False once any write has failed.
   bool Write(std::string_view text);
@@ -53,6 +54,7 @@ class TextFileReader {
   TextFileReader& operator=(const TextFileReader&) = delete;
   ~TextFileReader();
 
+  // Only a regular file opens (see OpenSource). False on failure (ErrorNumber() tells why).
   bool Open(const std::string& path);
   void Close();
 

@@ -55,6 +55,27 @@ TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
   EXPECT_FALSE(IsSameFile(PathOf("missing"), PathOf("missing")));
 }
 
+// Only what a write would replace counts: a regular file, or a link of any kind, dangling ones too.
+TEST_F(FileFactsTest, DestinationExistsForFilesAndEveryLink) {
+  Put(PathOf("file"), "x");
+  ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("link").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("nowhere").c_str(), PathOf("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("loop").c_str(), PathOf("loop").c_str()), 0);
+  ASSERT_EQ(::symlink(PathOf("folder").c_str(), PathOf("link to folder").c_str()), 0);
+  const struct {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {PathOf("file"), true},     {PathOf("link"), true},   {PathOf("dangling"), true},
+      {PathOf("loop"), true},     {PathOf("link to folder"), true},
+      {PathOf("missing"), false}, {PathOf("folder"), false}, {PathOf("fifo"), false},
+      {"/dev/null", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DestinationExists(c.path), c.exists) << c.path;
+}
+
 TEST(FileNameOf, TakesWhatFollowsTheLastSeparatorOfEitherKind) {
   EXPECT_EQ(FileNameOf("hi.bin"), "hi.bin");
   EXPECT_EQ(FileNameOf("/a/b/hi.bin"), "hi.bin");
