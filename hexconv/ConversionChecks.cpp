@@ -6,14 +6,6 @@ namespace quarnel {
 
 namespace {
 
-ConversionOutcome RefuseSameFile(ConverterHost& host, const std::string& destination) {
-  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                   "Source and destination are the same file:\n\n" + destination + "\n\nConversion aborted.");
-  host.SetProgressText("Process aborted. Destination is the source file.");
-  host.SetProgressColour(ConverterHost::YellowColour);
-  return ConversionOutcome::SameFile;
-}
-
 ConversionOutcome ReportDeclined(ConverterHost& host) {
   host.ShowMessage(MessageKind::Plain, MessageButtons::Ok, "Conversion process aborted.");
   host.SetProgressText("Conversion aborted by user.");
@@ -23,18 +15,20 @@ ConversionOutcome ReportDeclined(ConverterHost& host) {
 
 }  // namespace
 
-std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
-                                                           std::string& destination, bool confirmOverwrite) {
-  if (!FileExists(source)) {
-    host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                     "Source file not found: " + source + "\n\nConversion aborted.");
-    host.SetProgressText("Process aborted. No source file found.");
-    host.SetProgressColour(ConverterHost::YellowColour);
-    return ConversionOutcome::SourceMissing;
-  }
+std::optional<ConversionOutcome> CheckSource(ConverterHost& host, const std::string& source) {
+  if (FileExists(source)) return std::nullopt;
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
+                   "Source file not found: " + source + "\n\nConversion aborted.");
+  host.SetProgressText("Process aborted. No source file found.");
+  host.SetProgressColour(ConverterHost::YellowColour);
+  return ConversionOutcome::SourceMissing;
+}
+
+std::optional<ConversionOutcome> CheckDestination(ConverterHost& host, const std::string& source,
+                                                  std::string& destination, bool confirmOverwrite) {
   // Before the overwrite question: replacing the source would destroy what is to be converted.
-  if (IsSameFile(source, destination)) return RefuseSameFile(host, destination);
-  if (!confirmOverwrite || !FileExists(destination)) return std::nullopt;
+  if (IsSameFile(source, destination)) return ReportSameFile(host, destination);
+  if (!confirmOverwrite || !DestinationExists(destination)) return std::nullopt;
 
   MessageResult answer = host.ShowMessage(
       MessageKind::Error, MessageButtons::YesNoCancel,
@@ -45,23 +39,37 @@ std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, 
   if (!chosen) return ReportDeclined(host);
   destination = *chosen;
   host.SetDestinationText(destination);
-  if (IsSameFile(source, destination)) return RefuseSameFile(host, destination);
+  if (IsSameFile(source, destination)) return ReportSameFile(host, destination);
   return std::nullopt;
 }
 
-ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source) {
+std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
+                                                           std::string& destination, bool confirmOverwrite) {
+  if (auto refused = CheckSource(host, source)) return refused;
+  return CheckDestination(host, source, destination, confirmOverwrite);
+}
+
+ConversionOutcome ReportSameFile(ConverterHost& host, const std::string& destination) {
   host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                   "Unable to open file for reading:\n\n" + source +
-                       "\n\nPlease make sure the disk / file is accessible.");
+                   "Source and destination are the same file:\n\n" + destination + "\n\nConversion aborted.");
+  host.SetProgressText("Process aborted. Destination is the source file.");
+  host.SetProgressColour(ConverterHost::YellowColour);
+  return ConversionOutcome::SameFile;
+}
+
+ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source) {
+  host.ShowMessage(
+      MessageKind::Error, MessageButtons::Ok,
+      "Unable to open file for reading:\n\n" + source + "\n\nPlease make sure the disk / file is accessible.");
   host.SetProgressText("Error loading source file.");
   host.SetProgressColour(ConverterHost::RedColour);
   return ConversionOutcome::SourceUnreadable;
 }
 
 ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::string& destination) {
-  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                   "Unable to open / create file for writing:\n\n" + destination +
-                       "\n\nPlease make sure the disk is accessible.");
+  host.ShowMessage(
+      MessageKind::Error, MessageButtons::Ok,
+      "Unable to open / create file for writing:\n\n" + destination + "\n\nPlease make sure the disk is accessible.");
   host.SetProgressText("Error opening / creating destination file.");
   host.SetProgressColour(ConverterHost::RedColour);
   return ConversionOutcome::DestinationUnopenable;
@@ -69,8 +77,7 @@ ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::st
 
 void ReportConversionError(ConverterHost& host, const std::string& message, const char* routine) {
   host.ShowStandardError(message);
-  host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                   std::string("Error occured in function: ") + routine + "()");
+  host.ShowMessage(MessageKind::Error, MessageButtons::Ok, std::string("Error occured in function: ") + routine + "()");
 }
 
 }  // namespace quarnel

@@ -9,12 +9,21 @@
 
 namespace quarnel {
 
-// Checks, in this order, that the source exists, that the destination is not the source, and that
-// an existing destination may be replaced (asking when confirmOverwrite is set). A name chosen in the
-// save dialog replaces destination and is checked against the source again. Returns the outcome when
-// the conversion must end here, already reported to the host; nothing when it may go on.
+// Each check returns the outcome when the conversion must end there, already reported to the host;
+// nothing when it may go on.
+// The source exists.
+std::optional<ConversionOutcome> CheckSource(ConverterHost& host, const std::string& source);
+// The destination is not the source (source empty: none to compare), and an existing destination may
+// be replaced (asking when confirmOverwrite is set). A name chosen in the save dialog replaces
+// destination and is compared with the source again.
+std::optional<ConversionOutcome> CheckDestination(ConverterHost& host, const std::string& source,
+                                                  std::string& destination, bool confirmOverwrite);
+// Both, in that order.
 std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
                                                            std::string& destination, bool confirmOverwrite);
+
+// The refusal of a destination that is the source file itself.
+ConversionOutcome ReportSameFile(ConverterHost& host, const std::string& destination);
 
 // The two open failures, reported as both conversions report them.
 ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source);

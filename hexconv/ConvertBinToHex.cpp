@@ -1,8 +1,8 @@
 #include "hexconv/ConvertBinToHex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -38,7 +38,9 @@ void Flush(TextFileWriter& out, const std::string& path) {
 class HexWriter {
  public:
   HexWriter(TextFileWriter& out, const std::string& path, int pairsPerLine)
-      : out_(out), path_(path), pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
+      : out_(out),
+        path_(path),
+        pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
         work_(std::make_unique<char[]>(WorkCapacity)) {}
 
   // Appends the pairs of bytes. A line break (CR LF, which text mode makes CR CR LF on disk) goes
@@ -58,8 +60,8 @@ class HexWriter {
       // textFill_ is even, so (WorkLoad - textFill_) / 2 pairs fit before the next check finds a full
       // load; the first pair of a run is appended whatever the fill.
       std::size_t room = textFill_ < WorkLoad ? (WorkLoad - textFill_) / 2 : 0;
-      std::size_t run = std::min({static_cast<std::size_t>(end - bytes), pairsPerLine_ - linePairs_,
-                                  std::max<std::size_t>(room, 1)});
+      std::size_t run = std::min(
+          {static_cast<std::size_t>(end - bytes), pairsPerLine_ - linePairs_, std::max<std::size_t>(room, 1)});
       BytesToHex(bytes, run, work_.get() + fill_);
       fill_ += 2 * run;
       textFill_ += 2 * run;
@@ -97,44 +99,42 @@ class HexWriter {
 };
 
 // Per cent done, as the progress bar shows it: the product is rounded to single precision, then cut.
-int PercentDone(double done, double size) {
-  return static_cast<int>(static_cast<float>(done / size * 100.0));
-}
+int PercentDone(double done, double size) { return static_cast<int>(static_cast<float>(done / size * 100.0)); }
 
-}  // namespace
-
-ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath,
-                                  std::string destinationPath, int pairsPerLine, bool confirmOverwrite) {
-  host.ClearStopRequested();
-  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
-    return *refused;
-  }
-
+// The conversion proper, both ends open: the header, the name line, the pair lines, the end marker.
+// size: the measured size of the source, or nothing to read it to its end (a pipe), in which case the
+// count check compares the digits written with the bytes read and there is no bar to draw.
+ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size,
+                          TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
+                          int pairsPerLine) {
   int percent = 0;
-  BinaryFileReader source;
-  TextFileWriter destination;
   try {
-    std::optional<double> size = FileSizeOf(sourcePath);
-    if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
-    if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
-
     Put(destination, host.HexHeaderText() + "\n", destinationPath);
     Flush(destination, destinationPath);
-    Put(destination, FileNameOf(sourcePath) + "\n", destinationPath);
+    Put(destination, nameLine + "\n", destinationPath);
     Flush(destination, destinationPath);
 
     auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
     HexWriter hex(destination, destinationPath, pairsPerLine);
     double bytesRead = 0;
-    while (bytesRead < *size) {
-      percent = PercentDone(bytesRead, *size);
-      host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
+    while (!size || bytesRead < *size) {
+      if (size) {
+        percent = PercentDone(bytesRead, *size);
+        host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
+      }
       host.ProcessPendingEvents();
       if (host.StopRequested()) {
         source.Close();
         if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
         host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
         return ConversionOutcome::Stopped;
+      }
+      if (!size) {
+        std::size_t got = source.Read(readBuffer.get(), ReadBlock);
+        if (got == 0) break;
+        bytesRead += static_cast<double>(got);
+        hex.Convert(readBuffer.get(), got);
+        continue;
       }
       double block = bytesRead + ReadBlock >= *size ? *size - bytesRead : static_cast<double>(ReadBlock);
       // A source that shrank since it was measured delivers less: only what arrived is converted,
@@ -151,7 +151,7 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
     if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
 
     std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(hex.Digits());
-    if (static_cast<double>(hex.Digits()) == 2 * *size) {
+    if (static_cast<double>(hex.Digits()) == 2 * (size ? *size : bytesRead)) {
       host.SetProgressText(result + " (correct count)");
       return ConversionOutcome::Completed;
     }
@@ -166,6 +166,22 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
     host.SetProgressText(std::to_string(percent) + "% - Error occured. Process stopped.");
     return ConversionOutcome::Failed;
   }
+}
+
+}  // namespace
+
+ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
+                                  int pairsPerLine, bool confirmOverwrite) {
+  host.ClearStopRequested();
+  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
+    return *refused;
+  }
+  BinaryFileReader source;
+  TextFileWriter destination;
+  std::optional<double> size = FileSizeOf(sourcePath);
+  if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+  if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+  return Convert(host, source, size, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
 }
 
 }  // namespace quarnel

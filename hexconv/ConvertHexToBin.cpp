@@ -71,28 +71,19 @@ class ByteSink {
   std::uint64_t written_ = 0;
 };
 
-}  // namespace
-
-ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath,
-                                  std::string destinationPath, bool confirmOverwrite) {
-  host.ClearStopRequested();
+// The conversion proper, both ends open.
+ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFileWriter& destination,
+                          const std::string& sourcePath) {
   std::int64_t lineNumber = 0;
-  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
-    return *refused;
-  }
-
-  TextFileReader source;
-  BinaryFileWriter destination;
   try {
-    if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
-    if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
     auto checkRead = [&] {
       if (source.ReadFailed()) throw FileError("Error reading file", sourcePath, source.ErrorNumber());
     };
 
+    // A first line longer than the header is refused after this first piece, however long it goes on:
+    // a huge file without line breaks is refused as soon as a small one.
     TextFileReader::LinePiece header = source.ReadLinePiece(HeaderLineLimit);
     bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
-    SkipRest(source, header);
     checkRead();
     if (!headerValid) {
       host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
@@ -161,6 +152,21 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
     host.SetProgressText("Error occured at line " + std::to_string(lineNumber - 1) + " - Process stopped.");
     return ConversionOutcome::Failed;
   }
+}
+
+}  // namespace
+
+ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
+                                  bool confirmOverwrite) {
+  host.ClearStopRequested();
+  if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
+    return *refused;
+  }
+  TextFileReader source;
+  BinaryFileWriter destination;
+  if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+  if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+  return Convert(host, source, destination, sourcePath);
 }
 
 }  // namespace quarnel

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "files/FileFacts.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -81,6 +83,14 @@ bool AllDigits(std::string_view text) {
 }
 
 }  // namespace
+
+std::string NameLineOf(const std::string& path) {
+  std::string name = FileNameOf(path);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+  }
+  return name;
+}
 
 int HexToBytes(std::string_view text, std::uint8_t* output) {
   if (output == nullptr) return HexNoBuffer;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quarnel {
@@ -16,6 +17,11 @@ enum HexToBytesResult : int {
   HexOddLength = 2,     // nothing written
   HexInvalidDigit = 3,  // a character outside the table; nothing written
 };
+
+// The name line recorded for a source at path: its last component (after the last "/" or "\"), with
+// every control character (0x00-0x1F, 0x7F) replaced by "_". The line only proposes a name, so nothing
+// is lost, and no name can break the line or end the file early.
+std::string NameLineOf(const std::string& path);
 
 // Decodes digit pairs (no line breaks) into output, which holds at least text.size() / 2 bytes.
 // "0".."9", "A".."F", "a".."f" and the seven characters between "9" and "A" (worth 0) are digits.

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "HexTestDir.h"
@@ -83,9 +84,19 @@ TEST_F(BinToHexTest, SizeAMultipleOfTheLineLengthEndsWithAFullLine) {
   EXPECT_EQ(Out(), "KVR_Hex1.0\r\nsrc.bin\r\n" + fullLine + "\r\r\n" + fullLine + "\r\nZZ");
 }
 
-TEST_F(BinToHexTest, ProgressPointsOfA250000ByteSource) {
-  ASSERT_EQ(ToHex(RandomBytes(250'000), 25), Outcome::Completed);
-  EXPECT_EQ(host_.pointTexts, (std::vector<std::string>{"", std::string(40, '-'), std::string(80, '-')}));
+// One point before every block of 100,000 bytes; the per cent is cut, not rounded: two thirds of the
+// way is 66.67 %, shown as 66 hyphens.
+TEST_F(BinToHexTest, ProgressPointsCutThePercentage) {
+  const std::vector<std::pair<std::size_t, std::vector<std::string>>> cases = {
+      {250'000, {"", std::string(40, '-'), std::string(80, '-')}},
+      {300'000, {"", std::string(33, '-'), std::string(66, '-')}},
+  };
+  for (const auto& [size, points] : cases) {
+    host_.pointTexts.clear();
+    std::filesystem::remove(PathOf("out.hex.txt"));
+    ASSERT_EQ(ToHex(RandomBytes(size), 25), Outcome::Completed);
+    EXPECT_EQ(host_.pointTexts, points) << size;
+  }
 }
 
 TEST_F(BinToHexTest, StopAtTheFirstPointLeavesHeaderAndNameOnly) {

@@ -1,0 +1,166 @@
+// The conversions at the edges of the file system: names that could break the format, things that are
+// not regular files, links, and a first line that never ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HexTestDir.h"
+#include "ScriptedHost.h"
+#include "hexconv/ConvertBinToHex.h"
+#include "hexconv/ConvertHexToBin.h"
+#include "tests/support/Watchdog.h"
+
+namespace quarnel {
+namespace {
+
+using Outcome = ConversionOutcome;
+using quarnel::testing::ChildOutcome;
+using quarnel::testing::RunInChild;
+
+using FileEdgesTest = HexTestDir;
+
+// Line breaks, 0x1A (the text reader's end of file), the end marker after a line break: none of them
+// may reach the name line, or the file would split or end early and convert back to other bytes.
+TEST_F(FileEdgesTest, OddNamesRoundTripExactly) {
+  struct Case {
+    std::string name;
+    std::string nameLine;
+  };
+  const std::vector<Case> cases = {
+      {"a\nAB", "a_AB"},
+      {"a\x1A"
+       "b",
+       "a_b"},
+      {"a\nZZ", "a_ZZ"},
+      {"a\rb", "a_b"},
+      {"\r\n", "__"},
+      {"tab\there", "tab_here"},
+      {"del\x7F", "del_"},
+      {"ZZ", "ZZ"},
+      {"\x1B[2J", "_[2J"},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    std::string source = RandomBytes(1'000, seed++);
+    Put(PathOf(c.name), source);
+    ScriptedHost there;
+    ASSERT_EQ(ConvertBinToHex(there, PathOf(c.name), PathOf("out.hex.txt"), 25, false), Outcome::Completed);
+    EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, c.nameLine, 25)));
+    ScriptedHost back;
+    ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), false), Outcome::Completed);
+    EXPECT_TRUE(SameBytes(Bytes(PathOf("back.bin")), source));
+    EXPECT_EQ(back.progress, "Process completed - Lines converted: 42 - Bin bytes written: 1000");
+  }
+}
+
+// Sources that are not regular files are refused before they are read, in both directions; a named
+// pipe without reader is refused as a destination. Run in a child: broken, each would block for ever.
+TEST_F(FileEdgesTest, PipesAndDevicesNeverBlock) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  Put(PathOf("a.bin"), "ab");
+  Put(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
+  struct Case {
+    bool toHex;
+    std::string source;
+    std::string destination;
+    Outcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {true, PathOf("fifo"), PathOf("out"), Outcome::SourceUnreadable},
+      {false, PathOf("fifo"), PathOf("out"), Outcome::SourceUnreadable},
+      {true, "/dev/zero", PathOf("out"), Outcome::SourceUnreadable},
+      {false, "/dev/zero", PathOf("out"), Outcome::SourceUnreadable},
+      {true, PathOf("a.bin"), PathOf("fifo"), Outcome::DestinationUnopenable},
+      {false, PathOf("a.hex.txt"), PathOf("fifo"), Outcome::DestinationUnopenable},
+      {true, PathOf("a.bin"), "/dev/null", Outcome::Completed},
+  };
+  for (const Case& c : cases) {
+    ChildOutcome child = RunInChild([&] {
+      ScriptedHost host;
+      return static_cast<int>(c.toHex ? ConvertBinToHex(host, c.source, c.destination, 25, false)
+                                      : ConvertHexToBin(host, c.source, c.destination, false));
+    });
+    ASSERT_TRUE(child.finished) << c.source << " -> " << c.destination << " did not end";
+    EXPECT_EQ(child.exitCode, static_cast<int>(c.outcome)) << c.source << " -> " << c.destination;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
+}
+
+// A folder is no file: no overwrite question, straight to the unable-to-open message. A dangling link
+// is an existing destination: the question is asked, and a "no" leaves it a dangling link.
+TEST_F(FileEdgesTest, FolderGoesStraightToUnableToOpenAndALinkIsAskedAbout) {
+  Put(PathOf("a.bin"), "ab");
+  std::filesystem::create_directory(PathOf("folder"));
+  for (bool toHex : {true, false}) {
+    ScriptedHost host;
+    Outcome outcome = toHex ? ConvertBinToHex(host, PathOf("a.bin"), PathOf("folder"), 25, true)
+                            : ConvertHexToBin(host, PathOf("a.bin"), PathOf("folder"), true);
+    EXPECT_EQ(outcome, Outcome::DestinationUnopenable);
+    EXPECT_EQ(host.BoxTexts(),
+              std::vector<std::string>{"Unable to open / create file for writing:\n\n" + PathOf("folder") +
+                                       "\n\nPlease make sure the disk is accessible."});
+    EXPECT_EQ(host.progress, "Error opening / creating destination file.");
+  }
+
+  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+  ScriptedHost host;
+  host.answers = {MessageResult::Cancel};
+  EXPECT_EQ(ConvertBinToHex(host, PathOf("a.bin"), PathOf("dangling"), 25, true), Outcome::Declined);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes[0].text,
+            "Destination file already exists:\n\n" + PathOf("dangling") + "\n\nOverwrite this file?");
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
+}
+
+// Bytes this process has read so far, from /proc/self/io; nothing where that is not available.
+std::optional<long long> BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// A first line longer than the header is refused after its first piece: a file without line breaks
+// is refused at once, whatever its size. Shown by the bytes read, on a 20 MB file and on a sparse
+// file of a terabyte (which, read to its end, would take hours: hence the child and its watchdog).
+TEST_F(FileEdgesTest, FirstLineIsJudgedAfterItsFirstPiece) {
+  if (!BytesReadSoFar()) GTEST_SKIP() << "/proc/self/io is not readable here";
+  {
+    std::ofstream big(PathOf("big.hex.txt"), std::ios::binary);
+    std::string chunk(1 << 20, 'A');
+    for (int i = 0; i < 20; ++i) big << chunk;
+  }
+  int sparse = ::open(PathOf("sparse.hex.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(sparse, 0);
+  bool haveSparse = ::ftruncate(sparse, 1LL << 40) == 0;
+  ::close(sparse);
+  for (const char* name : {"big.hex.txt", "sparse.hex.txt"}) {
+    if (std::string(name) == "sparse.hex.txt" && !haveSparse) continue;
+    ChildOutcome child = RunInChild([&] {
+      ScriptedHost host;
+      long long before = *BytesReadSoFar();
+      Outcome outcome = ConvertHexToBin(host, PathOf(name), PathOf("out.bin"), false);
+      long long read = *BytesReadSoFar() - before;
+      if (outcome != Outcome::InvalidHeader) return 1;
+      return read < (1 << 20) ? 0 : 2;  // the header's piece and the reader's buffer, not the file
+    });
+    ASSERT_TRUE(child.finished) << name << ": not refused in time";
+    EXPECT_EQ(child.exitCode, 0) << name
+                                 << (child.exitCode == 2 ? ": read to its end before it was refused" : ": not refused");
+  }
+}
+
+}  // namespace
+}  // namespace quarnel
