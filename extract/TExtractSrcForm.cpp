@@ -115,7 +115,9 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   Dialogs& dialogs = CurrentDialogs();
   std::string path = DestFileEdit->text().toStdString();
 
-  if (FileExists(path)) {
+  // Only a file (or a link, which is never written through unasked) is replaced; a folder or a FIFO
+  // goes straight to the open and its message, a device is written as it is.
+  if (DestinationExists(path)) {
     const MessageResult answer = dialogs.ShowMessage(
         "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?", MessageKind::Error,
         MessageButtons::YesNoCancel);

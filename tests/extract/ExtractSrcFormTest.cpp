@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "extract/TExtractSrcForm.h"
 #include "platform/Cursors.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/Watchdog.h"
 
 namespace quarnel {
 namespace {
@@ -297,21 +301,69 @@ TEST_F(SmallPayloadTest, DestinationInAMissingFolderCannotBeOpened) {
 TEST_F(SmallPayloadTest, FailedWriteShowsTheErrorBoxesNeverDone) {
   Choose("/dev/full");
   dialogs.Clear();
-  dialogs.AnswerMessage(MessageResult::Yes);  // /dev/full exists
-  form.ExtractBtn->click();
-  ASSERT_EQ(dialogs.Shown().size(), 3u);
-  EXPECT_EQ(dialogs.Shown()[0].text, OverwriteQuestion("/dev/full"));
-  const ShownDialog& error = dialogs.Shown()[1];
+  form.ExtractBtn->click();  // a device is no file to be replaced: no question
+  ASSERT_EQ(dialogs.Shown().size(), 2u);
+  const ShownDialog& error = dialogs.Shown()[0];
   EXPECT_EQ(error.type, Type::ErrorBox);
   EXPECT_NE(error.text.find("/dev/full"), std::string::npos) << error.text;
   EXPECT_NE(error.text.find("No space left on device"), std::string::npos) << error.text;
-  EXPECT_EQ(dialogs.Shown()[2].text, FunctionError);
-  EXPECT_EQ(dialogs.Shown()[2].kind, MessageKind::Error);
+  EXPECT_EQ(dialogs.Shown()[1].text, FunctionError);
+  EXPECT_EQ(dialogs.Shown()[1].kind, MessageKind::Error);
   for (const std::string& text : Texts()) EXPECT_NE(text, "Done!");
   EXPECT_FALSE(form.ExtractBtn->isEnabled());
   EXPECT_EQ(WidgetCursor(form), CursorShape::Default);
   EXPECT_TRUE(form.payloadHex.empty());
 }
+
+// What stands at the destination decides whether the person is asked: only a file or a link would be
+// replaced. A folder, and a FIFO that nobody reads, go straight to the open's message, at once.
+struct DestinationKind {
+  const char* name;
+  std::function<void(const std::string&)> make;  // puts it at the path
+  std::vector<std::string> texts;                 // of the boxes shown; "?" for the overwrite question
+};
+
+void PrintTo(const DestinationKind& kind, std::ostream* out) { *out << kind.name; }
+
+class DestinationKindTest : public SmallPayloadTest, public ::testing::WithParamInterface<DestinationKind> {};
+
+TEST_P(DestinationKindTest, AsksOnlyAboutWhatAWriteWouldReplaceAndNeverWaits) {
+  const std::string dest = folder.PathOf("dest");
+  GetParam().make(dest);
+  Choose(dest);
+  dialogs.Clear();
+  std::vector<std::string> expected;
+  for (const std::string& text : GetParam().texts) {
+    if (text == "?") dialogs.AnswerMessage(MessageResult::Cancel);
+    expected.push_back(text == "?" ? OverwriteQuestion(dest)
+                       : text == "unable"
+                           ? "Unable to open / create file for writing:\n\n" + dest +
+                                 "\n\nPlease make sure the disk is accessible."
+                           : text);
+  }
+  {
+    // Should the open wait for a reader, the watchdog becomes one, and the test fails instead of hanging.
+    const testing::FifoWatchdog watchdog(dest);
+    form.ExtractBtn->click();
+    EXPECT_FALSE(watchdog.Fired()) << "the extraction waited on the destination";
+  }
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DestinationKindTest,
+    ::testing::Values(
+        DestinationKind{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, {"unable"}},
+        DestinationKind{"FifoWithoutReader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                        {"unable"}},
+        DestinationKind{"DanglingLink",
+                        [](const std::string& p) { std::filesystem::create_symlink(p + "-target", p); },
+                        {"?", Aborted}},
+        DestinationKind{"LinkToAFolder",
+                        [](const std::string& p) { std::filesystem::create_directory_symlink("/tmp", p); },
+                        {"?", Aborted}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged payload is reported through the same boxes and never written as if whole.
 struct Damaged {
