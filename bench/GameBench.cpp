@@ -1,5 +1,6 @@
-// The game core's speed: the biggest search there is (X's first move), and a whole game between two
-// Smart Alec computers through the match flow with a host that neither draws nor sleeps.
+// The game core's speed: the biggest search there is (X's first move), the same through the plain search
+// the tests compare with (the yardstick for per_position), and a whole game between two Smart Alec
+// computers through the match flow with a host that neither draws nor sleeps.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "game/Match.h"
 #include "game/MoveSearch.h"
+#include "tests/game/ReferenceSearch.h"
 
 namespace quarnel {
 namespace {
@@ -17,10 +19,9 @@ void BM_SearchEmptyBoard(benchmark::State& bench) {
   std::int64_t positions = 0;
   for (auto _ : bench) {
     random.Seed(seed++);  // a different shuffle every time, as games started in different seconds get
-    MatchState state;
-    ChooseMoveX(state, AIDifficulty::SmartAlec, random);
-    positions += state.evalThisMove;
-    benchmark::DoNotOptimize(state.board);
+    const MoveChoice move = ChooseMove(0, XMark, AIDifficulty::SmartAlec, random);
+    positions += move.positions;
+    benchmark::DoNotOptimize(move.cell);
   }
   bench.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
   // Seconds per counted position (shown with an SI prefix: "45n" is 45 ns).
@@ -28,6 +29,23 @@ void BM_SearchEmptyBoard(benchmark::State& bench) {
       static_cast<double>(positions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SearchEmptyBoard)->UseRealTime();
+
+void BM_ReferenceSearchEmptyBoard(benchmark::State& bench) {
+  LcgRandom random;
+  std::uint32_t seed = 1;
+  std::int64_t positions = 0;
+  for (auto _ : bench) {
+    random.Seed(seed++);
+    test::ReferenceSearch search(AIDifficulty::SmartAlec, random);
+    search.SearchX(0, 0, 2, -2);
+    positions += search.positions;
+    benchmark::DoNotOptimize(search.bestCell);
+  }
+  bench.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
+  bench.counters["per_position"] = benchmark::Counter(
+      static_cast<double>(positions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReferenceSearchEmptyBoard)->UseRealTime();
 
 // Plays both sides by computer, with the delay off, and draws nothing.
 class SilentHost final : public MatchHost {

@@ -10,18 +10,6 @@ constexpr int WaitPollMs = 20;
 constexpr int MovePauseMs = 250;
 constexpr int ResultPauseMs = 500;
 
-// The real generator is final, so searching through its own type spares a virtual call per draw; any
-// other source (a test's script) goes through the interface.
-void ChooseComputerMove(MatchState& state, Mark mark, AIDifficulty difficulty, RandomSource& random) {
-  if (auto* lcg = dynamic_cast<LcgRandom*>(&random)) {
-    if (mark == XMark) ChooseMoveX(state, difficulty, *lcg);
-    else ChooseMoveO(state, difficulty, *lcg);
-  } else {
-    if (mark == XMark) ChooseMoveX(state, difficulty, random);
-    else ChooseMoveO(state, difficulty, random);
-  }
-}
-
 // Counts one running command for as long as it lives.
 class NestingLevel {
  public:
@@ -102,9 +90,12 @@ void Match::PlayMove(SideConfig side, Mark mark) {
     WaitForHumanMove(mark);
     return;
   }
-  ChooseComputerMove(state_, mark, side.difficulty, random_);
-  state_.evalTotal += state_.evalThisMove;
-  if (state_.evalThisMove > state_.evalMax) state_.evalMax = state_.evalThisMove;
+  const MoveChoice move = ChooseMove(state_.board, mark, side.difficulty, random_);
+  PlaceMark(state_.board, move.cell, mark);
+  state_.bestCell = move.cell;
+  state_.evalThisMove = move.positions;
+  state_.evalTotal += move.positions;
+  if (move.positions > state_.evalMax) state_.evalMax = move.positions;
 }
 
 bool Match::RecordResult(Mark mark) {

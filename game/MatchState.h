@@ -1,6 +1,6 @@
 #pragma once
 // The record of the current match, the tallies and the search statistics. The main window owns the one
-// instance; the match flow, the search, the renderer and the pointer handler read and write it in place.
+// instance; the match flow, the menu commands and the pointer handler write it, and the renderer reads it.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct MatchState {
   bool showFrames = false;
   BoardWord board = 0;
   std::int32_t winner = -1;   // -1 none yet, 0 tie, 1 X won, 2 O won
-  std::int32_t bestCell = 0;  // written by top-level searches only
+  std::int32_t bestCell = 0;  // the cell of the last computer move
   std::int32_t winsX = 0;
   std::int32_t winsO = 0;
   std::int32_t ties = 0;

@@ -26,11 +26,6 @@ class LcgRandom final : public RandomSource {
     return static_cast<int>((state_ >> 16) & 0x7FFFu);
   }
 
-  // The whole state, for code that steps the generator itself (the search's shuffle looks two draws
-  // ahead at once). Draws taken that way must be exactly the ones Draw would have given.
-  std::uint32_t State() const { return state_; }
-  void SetState(std::uint32_t state) { state_ = state; }
-
  private:
   std::uint32_t state_ = 1;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Match.h"
+#include "tests/game/ReferenceSearch.h"
 #include "tests/game/ScriptedHost.h"
 #include "tests/game/TestRandom.h"
 
@@ -401,6 +402,38 @@ TEST_F(MatchTest, SwitchingASideTakesEffectAtItsNextMove) {
   EXPECT_EQ(state.moveCount, 4);  // the computer answered X's second mark by itself
   EXPECT_EQ(MarksOn(state.board), 4);
   EXPECT_GT(state.evalTotal, 0);
+}
+
+// The flow records the search's answer: the mark goes where the search chose, bestCell names that cell and
+// evalThisMove is the search's count. The plain search, replayed from the match's seed on the board before
+// each move, must give the same answer move by move, so the draws are also taken in the same order.
+TEST_F(MatchTest, ComputerMovesAreTheSearchAnswersRecordedInTheState) {
+  Players({PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Computer, AIDifficulty::Laddy});
+  for (std::int64_t now = 1'700'000'000; now < 1'700'000'004; ++now) {
+    host.now = now;
+    host.frames.clear();
+    match.StartGame1Click();
+    LcgRandom replay;
+    replay.Seed(static_cast<std::uint32_t>(now));
+    BoardWord board = 0;
+    int moves = 0;
+    for (std::size_t i = 1; i < host.frames.size(); ++i) {
+      const Frame& f = host.frames[i];
+      if (f.moveCount != host.frames[i - 1].moveCount + 1) continue;
+      const bool xMoved = f.moveCount % 2 == 1;
+      test::ReferenceSearch reference(xMoved ? AIDifficulty::Doofis : AIDifficulty::Laddy, replay);
+      if (xMoved) reference.SearchX(board, 0, 2, -2);
+      else reference.SearchO(board, 0, 2, -2);
+      EXPECT_EQ(f.bestCell, reference.bestCell) << "move " << f.moveCount;
+      EXPECT_EQ(f.evalThisMove, reference.positions) << "move " << f.moveCount;
+      PlaceMark(board, reference.bestCell, xMoved ? XMark : OMark);
+      EXPECT_EQ(f.board, board) << "move " << f.moveCount;
+      ++moves;
+    }
+    EXPECT_EQ(moves, state.moveCount);
+    EXPECT_GE(moves, 5);
+    EXPECT_NE(state.winner, -1);
+  }
 }
 
 TEST_F(MatchTest, GamesStartedInTheSameSecondRepeatTheirMoves) {

@@ -31,17 +31,9 @@ TEST_P(WorkedSearchTest, ChoosesTheCellAndCountsThePositions) {
   const WorkedCase& c = GetParam();
   for (const AIDifficulty difficulty : AllDifficulties) {
     ScriptedRandom zeros;
-    MatchState state;
-    state.board = c.board;
-    state.evalThisMove = 100;  // the search adds to what the flow left there
-    RandomSource& random = zeros;
-    if (c.mover == XMark) ChooseMoveX(state, difficulty, random);
-    else ChooseMoveO(state, difficulty, random);
-    EXPECT_EQ(state.bestCell, c.cell) << c.name;
-    EXPECT_EQ(state.evalThisMove, 100 + c.positions) << c.name;
-    BoardWord expected = c.board;
-    PlaceMark(expected, c.cell, c.mover);
-    EXPECT_EQ(state.board, expected) << c.name;
+    const MoveChoice move = ChooseMove(c.board, c.mover, difficulty, zeros);
+    EXPECT_EQ(move.cell, c.cell) << c.name;
+    EXPECT_EQ(move.positions, c.positions) << c.name;
   }
 }
 
@@ -56,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoveSearchTest, EmptyBoardIsADrawWithBestPlay) {
   ScriptedRandom zeros;
-  MoveSearch<ScriptedRandom> search(AIDifficulty::SmartAlec, zeros);
+  MoveSearch search(AIDifficulty::SmartAlec, zeros);
   EXPECT_EQ(search.SearchX(0, 0, 2, -2), 0);
   EXPECT_EQ(search.Positions(), 18297);
   EXPECT_EQ(search.BestCell(), 0);
@@ -68,25 +60,10 @@ TEST(MoveSearchTest, ForcedWinScoresLikeAnImmediateOne) {
   const BoardWord board = BoardFromText("..O .XO OXX");
   ASSERT_EQ(board, 0x21A5u);
   ScriptedRandom zeros;
-  MoveSearch<ScriptedRandom> search(AIDifficulty::SmartAlec, zeros, /*bestCell=*/8);
+  MoveSearch search(AIDifficulty::SmartAlec, zeros);
   EXPECT_EQ(search.SearchX(board, 0, 2, -2), -1);
   EXPECT_EQ(search.Positions(), 8);
   EXPECT_EQ(search.BestCell(), 5);
-}
-
-TEST(MoveSearchTest, TopLevelAlwaysOverwritesTheOldBestCell) {
-  const BoardWord board = BoardFromText("XOX XOO OX.");
-  ASSERT_EQ(board, 0x196A4u);
-  ASSERT_FALSE(HasThreeInRow(XMark, board) || HasThreeInRow(OMark, board));
-  for (const int previous : {0, 4, 8}) {
-    ScriptedRandom zeros;
-    MatchState state;
-    state.board = board;
-    state.bestCell = previous == 0 ? 7 : previous;
-    ChooseMoveX(state, AIDifficulty::Doofis, zeros);
-    EXPECT_EQ(state.bestCell, 0);
-    EXPECT_EQ(state.evalThisMove, 2);
-  }
 }
 
 TEST(ShuffleMoveOrderTest, FollowsTheDrawsSlotBySlot) {
@@ -108,37 +85,6 @@ TEST(ShuffleMoveOrderTest, FollowsTheDrawsSlotBySlot) {
   EXPECT_EQ(random.drawsTaken, 20u);
 }
 
-// The real generator's shuffle computes its draws ahead and picks among them with masks; it must take
-// exactly the draws of the slot-by-slot rule, also when it runs out of draws computed ahead and finishes
-// step by step (small look-aheads make that happen often).
-template <int ahead>
-void ExpectLcgShuffleMatchesThePlainOne(std::uint32_t seeds) {
-  for (std::uint32_t seed = 0; seed < seeds; ++seed) {
-    LcgRandom fast;
-    LcgRandom plain;
-    fast.Seed(seed * 2654435761u);
-    plain.Seed(seed * 2654435761u);
-    std::int8_t fastOrder[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    std::int8_t plainOrder[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    detail::ShuffleLcg<ahead>(fastOrder, fast);
-    RandomSource& plainSource = plain;
-    ShuffleMoveOrder(plainOrder, plainSource);
-    ASSERT_TRUE(std::equal(fastOrder, fastOrder + 9, plainOrder)) << "ahead " << ahead << " seed " << seed;
-    ASSERT_EQ(fast.State(), plain.State()) << "ahead " << ahead << " seed " << seed;
-  }
-}
-
-TEST(ShuffleMoveOrderTest, RealGeneratorShuffleTakesExactlyThePlainDraws) {
-  ExpectLcgShuffleMatchesThePlainOne<24>(300000);  // the one the search uses
-  ExpectLcgShuffleMatchesThePlainOne<8>(20000);
-  ExpectLcgShuffleMatchesThePlainOne<16>(50000);
-  ExpectLcgShuffleMatchesThePlainOne<20>(50000);
-  ExpectLcgShuffleMatchesThePlainOne<2>(20000);
-  ExpectLcgShuffleMatchesThePlainOne<9>(20000);
-  ExpectLcgShuffleMatchesThePlainOne<13>(50000);
-  ExpectLcgShuffleMatchesThePlainOne<18>(50000);
-}
-
 // X on the four corners, O in the centre: every empty cell (1, 3, 5, 7) wins for X at once, so each
 // top-level child returns -1 without a draw. With the shuffle kept (nine zero draws) the children come in
 // the order 1, 3, 5, 7, and the draws after the shuffle are exactly the tie draws after cells 3, 5, 7.
@@ -158,15 +104,11 @@ TEST_P(TieSwitchTest, SwitchesAtMostTwiceAndDrawsOnlyWhenItMay) {
   script.insert(script.end(), c.tieDraws.begin(), c.tieDraws.end());
   for (const Mark mover : {XMark, OMark}) {
     ScriptedRandom random(script);
-    MatchState state;
-    state.board = mover == XMark ? BoardFromText("X.X .O. X.X") : BoardFromText("O.O .X. O.O");
-    const BoardWord before = state.board;
-    if (mover == XMark) ChooseMoveX(state, c.difficulty, random);
-    else ChooseMoveO(state, c.difficulty, random);
-    EXPECT_EQ(state.bestCell, c.cell) << "mover " << +mover;
+    const BoardWord board = mover == XMark ? BoardFromText("X.X .O. X.X") : BoardFromText("O.O .X. O.O");
+    const MoveChoice move = ChooseMove(board, mover, c.difficulty, random);
+    EXPECT_EQ(move.cell, c.cell) << "mover " << +mover;
     EXPECT_EQ(random.drawsTaken, c.drawsTaken) << "mover " << +mover;
-    EXPECT_EQ(state.evalThisMove, 5);
-    EXPECT_EQ(state.board, before | (BoardWord{mover} << (2 * c.cell)));
+    EXPECT_EQ(move.positions, 5);
   }
 }
 
@@ -209,21 +151,18 @@ TEST(MoveSearchTest, MatchesThePlainSearchOnEveryReachablePosition) {
     const BoardWord board = entry & 0x3FFFFu;
     const Mark mover = static_cast<Mark>(entry >> 30);
     for (const AIDifficulty difficulty : AllDifficulties) {
-      LcgRandom fast;
+      LcgRandom real;
       LcgRandom plain;
-      fast.Seed(seed);
+      real.Seed(seed);
       plain.Seed(seed);
       ++seed;
-      MatchState state;
-      state.board = board;
-      if (mover == XMark) ChooseMoveX(state, difficulty, fast);
-      else ChooseMoveO(state, difficulty, fast);
+      const MoveChoice move = ChooseMove(board, mover, difficulty, real);
       test::ReferenceSearch reference(difficulty, plain);
       if (mover == XMark) reference.SearchX(board, 0, 2, -2);
       else reference.SearchO(board, 0, 2, -2);
-      ASSERT_EQ(state.bestCell, reference.bestCell) << std::hex << "board 0x" << board;
-      ASSERT_EQ(state.evalThisMove, reference.positions) << std::hex << "board 0x" << board;
-      ASSERT_EQ(fast.Draw(), plain.Draw()) << std::hex << "board 0x" << board;
+      ASSERT_EQ(move.cell, reference.bestCell) << std::hex << "board 0x" << board;
+      ASSERT_EQ(move.positions, reference.positions) << std::hex << "board 0x" << board;
+      ASSERT_EQ(real.Draw(), plain.Draw()) << std::hex << "board 0x" << board;
     }
   }
 }

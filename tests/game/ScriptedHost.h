@@ -26,6 +26,7 @@ struct Frame {
   std::int32_t evalThisMove;
   std::int32_t evalTotal;
   std::int32_t evalMax;
+  std::int32_t bestCell;
 };
 
 class ScriptedHost final : public MatchHost {
@@ -61,7 +62,7 @@ class ScriptedHost final : public MatchHost {
     }
     drawing_ = true;
     frames.push_back({state_.board, state_.xToMove, state_.winner, state_.moveCount, state_.evalThisMove,
-                      state_.evalTotal, state_.evalMax});
+                      state_.evalTotal, state_.evalMax, state_.bestCell});
     ProcessPendingEvents();
     drawing_ = false;
   }

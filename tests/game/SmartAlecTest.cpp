@@ -19,14 +19,13 @@ struct Outcomes {
 // would give it.
 void Explore(BoardWord board, int marks, Mark mover, Mark alec, LcgRandom random, Outcomes& out) {
   if (mover == alec) {
-    MatchState state;
-    state.board = board;
-    if (alec == XMark) ChooseMoveX(state, AIDifficulty::SmartAlec, random);
-    else ChooseMoveO(state, AIDifficulty::SmartAlec, random);
+    const MoveChoice move = ChooseMove(board, alec, AIDifficulty::SmartAlec, random);
+    BoardWord next = board;
+    PlaceMark(next, move.cell, alec);
     ++out.searches;
-    if (HasThreeInRow(alec, state.board)) { ++out.smartAlecWins; return; }
+    if (HasThreeInRow(alec, next)) { ++out.smartAlecWins; return; }
     if (marks + 1 == CellCount) { ++out.ties; return; }
-    Explore(state.board, marks + 1, alec == XMark ? OMark : XMark, alec, random, out);
+    Explore(next, marks + 1, alec == XMark ? OMark : XMark, alec, random, out);
     return;
   }
   for (int cell = 0; cell < CellCount; ++cell) {
