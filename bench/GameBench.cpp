@@ -73,7 +73,7 @@ void BM_SmartAlecGame(benchmark::State& bench) {
   std::int64_t positions = 0;
   std::int64_t ties = 0;
   for (auto _ : bench) {
-    match.StartGame1Click();
+    match.Start();
     positions += state.evalTotal;
     ties += state.ties;
   }

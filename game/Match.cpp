@@ -146,7 +146,7 @@ void Match::ClearTallies() {
   host_.ResetFramesDrawn();
 }
 
-void Match::StartGame1Click() {
+void Match::Start() {
   if (depth_ >= MaxNesting) return;
   const NestingLevel level(depth_);
   ClearTallies();
@@ -154,13 +154,13 @@ void Match::StartGame1Click() {
   host_.DrawFrame();
 }
 
-void Match::EndGame1Click() {
+void Match::End() {
   StopMatch();
   host_.DrawFrame();
   state_.continuous = false;
 }
 
-void Match::PlayContinuous1Click() {
+void Match::PlayContinuous() {
   if (depth_ >= MaxNesting) return;
   const NestingLevel level(depth_);
   ClearTallies();

@@ -22,10 +22,11 @@ class Match {
   void StartMatch();
   void StopMatch();
 
-  // The menu commands.
-  void StartGame1Click();
-  void EndGame1Click();
-  void PlayContinuous1Click();
+  // The menu commands. Start clears the tallies and plays one match; End stops the running match and
+  // continuous play; PlayContinuous clears the tallies and plays matches until End or Exit.
+  void Start();
+  void End();
+  void PlayContinuous();
   // The first steps of the exit sequence: stop, end continuous play, mark the program as exiting.
   void BeginExit();
 

@@ -32,7 +32,7 @@ class MatchTest : public testing::Test {
   }
   // Schedules End at the first wait poll from the given count of polls on.
   void EndAtPoll(int poll) {
-    host.On([this, poll] { return host.AtWaitPoll() && host.waitPolls >= poll; }, [this] { match.EndGame1Click(); });
+    host.On([this, poll] { return host.AtWaitPoll() && host.waitPolls >= poll; }, [this] { match.End(); });
   }
 
   MatchState state;
@@ -48,7 +48,7 @@ TEST_F(MatchTest, TwoSmartAlecsTieAfterNineMovesWhateverTheSeed) {
     host.now = now;
     host.frames.clear();
     host.sleeps.clear();
-    match.StartGame1Click();
+    match.Start();
 
     EXPECT_TRUE(state.gameOver);
     EXPECT_TRUE(state.matchStarted);
@@ -96,7 +96,7 @@ TEST_F(MatchTest, TwoSmartAlecsTieAfterNineMovesWhateverTheSeed) {
 
 TEST_F(MatchTest, WithoutTheDelayNothingSleepsButEventsAreStillHandledAfterEachMove) {
   Players(SmartAlec, SmartAlec);
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(state.ties, 1);
   EXPECT_TRUE(host.sleeps.empty());
   ASSERT_EQ(host.frames.size(), 16u);
@@ -108,7 +108,7 @@ TEST_F(MatchTest, XWinsWithItsFifthMarkOnTheFullBoard) {
   Players(Person, Person);
   // X ends with 8, 6, 4, 1 and 0: the ninth mark completes the diagonal 8-4-0.
   for (const int cell : {8, 7, 6, 5, 4, 3, 1, 2, 0}) host.releases.push_back(cell);
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(state.moveCount, 9);
   EXPECT_EQ(state.winner, 1);
   EXPECT_EQ(state.resultText, "X Wins!!! O takes a swim.");
@@ -124,7 +124,7 @@ TEST_F(MatchTest, OWinsAndTheGameStopsAtTheLine) {
   Players(Person, Person);
   // O completes the middle row 5-4-3 with its third mark.
   for (const int cell : {8, 4, 0, 5, 2, 3}) host.releases.push_back(cell);
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(state.moveCount, 6);
   EXPECT_EQ(state.winner, 2);
   EXPECT_EQ(state.resultText, "O Wins!!! X tried to mark the spot.");
@@ -144,7 +144,7 @@ TEST_F(MatchTest, ReleasesOnTakenOrUnknownCellsAreIgnored) {
           });
   host.releases = {4, 4, std::nullopt, 9, -7, 100, 0};
   EndAtPoll(8);  // X's wait after O's move
-  match.StartGame1Click();
+  match.Start();
   // The taken cell stayed recorded while the wait went on, with nothing placed.
   EXPECT_EQ(boardAtThirdPoll, 0x100u);
   EXPECT_EQ(clickedAtThirdPoll, 4);
@@ -160,7 +160,7 @@ TEST_F(MatchTest, ReleaseMadeBeforeAWaitIsNotTakenAsTheMove) {
   host.On([this] { return state.moveCount == 1 && !host.AtWaitPoll(); }, [this] { state.clickedCell = 2; });
   host.releases = {8};
   EndAtPoll(2);  // X's second wait
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(MarkAt(state.board, 8), XMark);
   EXPECT_NE(MarkAt(state.board, 4), XMark);
   EXPECT_NE(MarkAt(state.board, 2), XMark);
@@ -171,7 +171,7 @@ TEST_F(MatchTest, EndWhileAPersonIsToMoveLeavesTheBoardAndTalliesAsTheyWere) {
   Players(Person, SmartAlec);
   host.releases = {8};
   EndAtPoll(2);  // X's second wait, after O has answered
-  match.StartGame1Click();
+  match.Start();
   EXPECT_TRUE(state.gameOver);
   EXPECT_FALSE(state.continuous);
   EXPECT_EQ(state.winner, -1);
@@ -186,8 +186,8 @@ TEST_F(MatchTest, EndWhileAPersonIsToMoveLeavesTheBoardAndTalliesAsTheyWere) {
 
 TEST_F(MatchTest, StopBeforeAComputerXMovesStillLetsItPlaceButNotCount) {
   Players(SmartAlec, SmartAlec);
-  host.On([] { return true; }, [this] { match.EndGame1Click(); });  // during Start's first frame
-  match.StartGame1Click();
+  host.On([] { return true; }, [this] { match.End(); });  // during Start's first frame
+  match.Start();
   EXPECT_EQ(MarksOn(state.board), 1);
   EXPECT_EQ(state.moveCount, 0);
   EXPECT_EQ(state.winner, -1);
@@ -206,10 +206,10 @@ TEST_F(MatchTest, StartDuringAWaitRunsAWholeMatchInside) {
           [&] {
             state.winsX = 3;  // the nested command clears the tallies
             host.config.x = SmartAlec;
-            match.StartGame1Click();
+            match.Start();
             framesAfterInner = host.frames.size();
           });
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(deepest, 2);
   EXPECT_EQ(match.NestingDepth(), 0);
   // The inner game's tie stands; the outer wait ended without a mark and without a result.
@@ -227,8 +227,8 @@ TEST_F(MatchTest, PlayContinuousCountsOnlyGamesEndedBeforeEnd) {
   Players(SmartAlec, SmartAlec);
   host.options.delayOn = true;
   // End arrives during the third game's result frame: that game is in the tallies but not counted.
-  host.On([this] { return state.ties == 3; }, [this] { match.EndGame1Click(); });
-  match.PlayContinuous1Click();
+  host.On([this] { return state.ties == 3; }, [this] { match.End(); });
+  match.PlayContinuous();
   EXPECT_FALSE(state.continuous);
   EXPECT_EQ(state.gamesPlayed, 2);
   EXPECT_EQ(state.ties, 3);
@@ -239,7 +239,7 @@ TEST_F(MatchTest, PlayContinuousCountsOnlyGamesEndedBeforeEnd) {
   EXPECT_EQ(host.sleeps.back(), 500);
 
   // The tallies keep their values until the next Start or Play Continuous.
-  match.EndGame1Click();
+  match.End();
   EXPECT_EQ(state.gamesPlayed, 2);
   EXPECT_EQ(state.ties, 3);
 }
@@ -248,7 +248,7 @@ TEST_F(MatchTest, EndDuringAContinuousGameStopsItUncounted) {
   Players(SmartAlec, Person);
   host.releases = {std::nullopt};
   EndAtPoll(2);
-  match.PlayContinuous1Click();
+  match.PlayContinuous();
   EXPECT_EQ(state.gamesPlayed, 0);
   EXPECT_EQ(state.ties + state.winsX + state.winsO, 0);
   EXPECT_EQ(state.moveCount, 1);
@@ -261,10 +261,10 @@ TEST_F(MatchTest, StartInsideContinuousPlayEndsTheOuterGameWhichIsStillCounted) 
   host.On([this] { return state.moveCount == 1; },
           [&] {
             nested = true;
-            match.StartGame1Click();
+            match.Start();
           });
-  host.On([this] { return state.ties == 2; }, [this] { match.EndGame1Click(); });
-  match.PlayContinuous1Click();
+  host.On([this] { return state.ties == 2; }, [this] { match.End(); });
+  match.PlayContinuous();
   EXPECT_TRUE(nested);
   // Game 1 was cut short by the nested match (whose tie is ties 1; it cleared the tallies first);
   // the loop still counted game 1, then game 2 ended in the tie during which End came.
@@ -278,7 +278,7 @@ TEST_F(MatchTest, SearchStatisticsFollowComputerMovesOnly) {
   Players(Person, SmartAlec);
   host.releases = {8};
   EndAtPoll(2);
-  match.StartGame1Click();
+  match.Start();
   // frames: Start, X announced, after X's move (O announced), after O's move, X announced again, End's.
   ASSERT_GE(host.frames.size(), 4u);
   const Frame& afterX = host.frames[2];
@@ -297,14 +297,14 @@ TEST_F(MatchTest, SearchStatisticsFollowComputerMovesOnly) {
 
 TEST_F(MatchTest, ContinuousPlayAddsToTheStatisticsTheLastSingleGameLeft) {
   Players(SmartAlec, SmartAlec);
-  match.StartGame1Click();
+  match.Start();
   const int singleTotal = state.evalTotal;
   const int singleMax = state.evalMax;
   ASSERT_GT(singleTotal, 0);
 
   host.frames.clear();
-  host.On([this] { return state.ties == 2; }, [this] { match.EndGame1Click(); });
-  match.PlayContinuous1Click();
+  host.On([this] { return state.ties == 2; }, [this] { match.End(); });
+  match.PlayContinuous();
   EXPECT_EQ(host.frames.front().evalTotal, singleTotal);
   EXPECT_EQ(host.frames.front().evalMax, singleMax);
   EXPECT_EQ(state.ties, 2);  // the single game's tie was cleared by Play Continuous
@@ -321,7 +321,7 @@ TEST_F(MatchTest, ContinuousPlayAddsToTheStatisticsTheLastSingleGameLeft) {
 
   // A game begun with Start starts the statistics afresh.
   host.frames.clear();
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(host.frames.front().evalTotal, 0);
   EXPECT_EQ(host.frames.front().evalMax, 0);
 }
@@ -334,7 +334,7 @@ TEST_F(MatchTest, ExitWhileAPersonIsToMoveUnwindsWithoutDrawing) {
             match.BeginExit();
             framesAtExit = host.frames.size();
           });
-  match.PlayContinuous1Click();
+  match.PlayContinuous();
   EXPECT_TRUE(state.exiting);
   EXPECT_TRUE(state.gameOver);
   EXPECT_FALSE(state.continuous);
@@ -362,17 +362,17 @@ TEST_F(MatchTest, NestedCommandsStopAtSixteenMatches) {
     deepest = std::max(deepest, before);
     state.winsO = 100 + attempts;  // a command that runs clears it
     const int resetsBefore = host.framesCounterResets;
-    if (attempts % 2 == 0) match.StartGame1Click();
-    else match.PlayContinuous1Click();
+    if (attempts % 2 == 0) match.Start();
+    else match.PlayContinuous();
     if (before == Match::MaxNesting) {
       ++ignored;
       ignoredLeftTalliesAlone = ignoredLeftTalliesAlone && state.winsO == 100 + attempts &&
                                 host.framesCounterResets == resetsBefore;
     }
-    if (attempts == lastAttempt) match.EndGame1Click();
+    if (attempts == lastAttempt) match.End();
   };
   host.On([this] { return host.AtWaitPoll(); }, pressStart);
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(attempts, lastAttempt);
   EXPECT_EQ(deepest, Match::MaxNesting);
   EXPECT_EQ(ignored, 5);  // the outer Start plus 15 nested commands reach the bound
@@ -385,7 +385,7 @@ TEST_F(MatchTest, NestedCommandsStopAtSixteenMatches) {
 
   // The bound is on depth, not on a count: a fresh command runs again.
   host.config.x = SmartAlec;
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(state.ties, 1);
 }
 
@@ -395,7 +395,7 @@ TEST_F(MatchTest, SwitchingASideTakesEffectAtItsNextMove) {
   // While the person's wait for O runs, O becomes the computer: that wait still ends with the release.
   host.On([this] { return host.AtWaitPoll() && state.moveCount == 1; }, [this] { host.config.o = SmartAlec; });
   EndAtPoll(5);
-  match.StartGame1Click();
+  match.Start();
   EXPECT_EQ(MarkAt(state.board, 8), XMark);
   EXPECT_EQ(MarkAt(state.board, 0), OMark);
   EXPECT_EQ(MarkAt(state.board, 2), XMark);
@@ -412,7 +412,7 @@ TEST_F(MatchTest, ComputerMovesAreTheSearchAnswersRecordedInTheState) {
   for (std::int64_t now = 1'700'000'000; now < 1'700'000'004; ++now) {
     host.now = now;
     host.frames.clear();
-    match.StartGame1Click();
+    match.Start();
     LcgRandom replay;
     replay.Seed(static_cast<std::uint32_t>(now));
     BoardWord board = 0;
@@ -440,7 +440,7 @@ TEST_F(MatchTest, GamesStartedInTheSameSecondRepeatTheirMoves) {
   Players({PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Computer, AIDifficulty::Laddy});
   auto play = [this] {
     host.frames.clear();
-    match.StartGame1Click();
+    match.Start();
     std::vector<BoardWord> boards;
     for (const Frame& f : host.frames) boards.push_back(f.board);
     return boards;

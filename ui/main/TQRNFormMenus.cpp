@@ -118,9 +118,9 @@ void TQRNForm::ConvertBinaryToHex1Click(QObject*) {
   if (converterWindow_ != nullptr) converterWindow_->show();
 }
 
-void TQRNForm::StartGame1Click(QObject*) { match_.StartGame1Click(); }
-void TQRNForm::EndGame1Click(QObject*) { match_.EndGame1Click(); }
-void TQRNForm::PlayContinuous1Click(QObject*) { match_.PlayContinuous1Click(); }
+void TQRNForm::StartGame1Click(QObject*) { match_.Start(); }
+void TQRNForm::EndGame1Click(QObject*) { match_.End(); }
+void TQRNForm::PlayContinuous1Click(QObject*) { match_.PlayContinuous(); }
 
 void TQRNForm::Human1Click(QObject*) { SetSide(true, Human1, Computer1, AIDifficultyX1); }
 void TQRNForm::Computer1Click(QObject*) { SetSide(false, Human1, Computer1, AIDifficultyX1); }
