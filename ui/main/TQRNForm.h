@@ -2,6 +2,21 @@
 // The main window: the board, the status, the menus, the pointer and the exit sequence. It owns the
 // match state and is the host that runs matches (they run nested inside its command handlers).
 //
+// The names of the menu items and handlers are the window's form names; the digit at the end only keeps
+// them apart, 1 for Player X and 2 for Player O where an item exists for both sides:
+// - File1, Game1, Settings1, Tools1, Help1: the menus of the bar. NameClick handles item Name; the
+//   handlers named Form... (FormPaint, FormMouseUp, FormClose and the like) handle the window itself.
+// - ExtractSourceCode1, Exit1: File, Extract Source Code and Exit.
+// - StartGame1, EndGame1, PlayContinuous1: Game, Start (F3), End (Esc) and Play Continuous (F4).
+// - PlayerOne1, PlayerTwo1: the Player X and Player O submenus. Human1, Computer1: Player X, Human or
+//   Computer; Human2, Computer2: Player O, Human or Computer.
+// - AIDifficultyX1, AIDifficultyO1: the AI Difficulty submenus of X and of O; Doofis1, Laddy1,
+//   SmartAlec1 are X's strengths, Doofis2, Laddy2, SmartAlec2 O's.
+// - AIDelay1: Settings, AI Delay; DelayNormal1 (F9) pauses a quarter second after moves, DelayNone1 (F10)
+//   not at all. ShowStats1 (F12), ShowFramesDrawn1 (F11), SaveConfigOnExit1: the Settings toggles.
+// - ConvertBinaryToHex1: Tools, the hex converter. About1: Help, About.
+// - N1 to N5: separators; N1 in Game, N2 in Player X, N3 in Player O, N4 in Settings, N5 in File.
+//
 // Painting. Qt lets a widget paint only inside its paint event and must not process events there, while
 // a frame here is drawn from anywhere in the match flow and ends by processing events. So:
 // - DrawFrame builds the frame in backBuffer, then "copies it to the window" with a synchronous
