@@ -2,6 +2,7 @@
 // A position is one 32-bit word: cell i holds its mark in bits 2i (low) and 2i + 1; bits 18..31 stay 0.
 // Cells run backwards through reading order: 8 is the top-left cell, 0 the bottom-right one.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -52,10 +53,8 @@ inline constexpr std::array<BoardWord, 8> LineLowBits = MakeLineLowBits();
 // mark: 1 or 2. True when every cell of some line holds it. The search calls this at every position it
 // counts, so it compares whole lines at once instead of walking cell by cell; the answer is the same.
 constexpr bool HasThreeInRow(Mark mark, BoardWord board) {
-  for (const BoardWord low : detail::LineLowBits) {
-    if ((board & (low * 3u)) == low * mark) return true;
-  }
-  return false;
+  return std::ranges::any_of(detail::LineLowBits,
+                             [board, mark](BoardWord low) { return (board & (low * 3u)) == low * mark; });
 }
 
 }  // namespace quarnel
