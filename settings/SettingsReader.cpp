@@ -28,7 +28,9 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
   const unsigned char lead = byte(0);
   std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+  // The allowed range of the second byte.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -53,7 +55,7 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
 // character of the file's UTF-8 text is shown, a byte that starts none as U+FFFD; a NUL ends the
 // text it is in, so it shows as nothing, like the end of a short token.
 std::string OffendingCharacter(const std::string& head, std::size_t at) {
-  const unsigned char c = static_cast<unsigned char>(head[at]);
+  const auto c = static_cast<unsigned char>(head[at]);
   if (c == 0) return {};
   if (c < 0x80) return std::string(1, head[at]);
   const std::size_t length = Utf8SequenceLength(head, at);
