@@ -16,6 +16,13 @@ bool BinaryFileReader::Open(const std::string& path) {
   return true;
 }
 
+bool BinaryFileReader::OpenDescriptor(int fd, const std::string& name) {
+  Close();
+  fd_ = fd;
+  path_ = name;
+  return fd_ >= 0;
+}
+
 std::size_t BinaryFileReader::Read(std::uint8_t* out, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {

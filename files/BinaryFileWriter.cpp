@@ -15,6 +15,13 @@ bool BinaryFileWriter::Open(const std::string& path) {
   return fd_ >= 0;
 }
 
+bool BinaryFileWriter::OpenDescriptor(int fd, const std::string& name) {
+  Abandon();
+  fd_ = fd;
+  path_ = name;
+  return fd_ >= 0;
+}
+
 void BinaryFileWriter::Write(const std::uint8_t* data, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {

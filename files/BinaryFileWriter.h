@@ -17,6 +17,9 @@ class BinaryFileWriter {
 
   // Creates the file or cuts it to nothing; false on failure (see OpenDestination).
   bool Open(const std::string& path);
+  // Takes over an open descriptor (standard output, a file made by the caller), written from where it
+  // stands and closed by Close(); name stands for it in errors. False for a negative fd.
+  bool OpenDescriptor(int fd, const std::string& name);
   void Write(const std::uint8_t* data, std::size_t count);
   // Closes and reports a failed close (some file systems report write errors only there).
   void Close();

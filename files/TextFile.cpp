@@ -34,6 +34,15 @@ bool TextFileWriter::Open(const std::string& path) {
   return true;
 }
 
+bool TextFileWriter::OpenDescriptor(int fd) {
+  failed_ = fd < 0;
+  error_ = fd < 0 ? EBADF : 0;
+  used_ = 0;
+  fd_ = fd;
+  if (fd_ >= 0) buffer_.resize(BufferSize);
+  return fd_ >= 0;
+}
+
 bool TextFileWriter::Write(std::string_view text) {
   if (fd_ < 0 || failed_) return false;
   const char* p = text.data();
@@ -125,6 +134,16 @@ bool TextFileReader::Open(const std::string& path) {
   }
   buffer_.resize(BufferSize);
   return true;
+}
+
+bool TextFileReader::OpenDescriptor(int fd) {
+  Close();
+  error_ = fd < 0 ? EBADF : 0;
+  ended_ = false;
+  pos_ = end_ = 0;
+  fd_ = fd;
+  if (fd_ >= 0) buffer_.resize(BufferSize);
+  return fd_ >= 0;
 }
 
 void TextFileReader::Close() {

@@ -21,6 +21,9 @@ class TextFileWriter {
   // Creates the file or cuts it to nothing, never waiting (see OpenDestination). False on failure
   // (ErrorNumber() tells why).
   bool Open(const std::string& path);
+  // Takes over an open descriptor (standard output, a file made by the caller), written from where it
+  // stands and closed by Close(). False for a negative fd.
+  bool OpenDescriptor(int fd);
   // Buffers text, turning each LF into CR LF. False once any write has failed.
   bool Write(std::string_view text);
   // Writes bytes exactly as they stand, no LF turned into CR LF: for callers that have put in the CRs
@@ -56,6 +59,9 @@ class TextFileReader {
 
   // Only a regular file opens (see OpenSource). False on failure (ErrorNumber() tells why).
   bool Open(const std::string& path);
+  // Takes over an open descriptor (standard input, a pipe), read from where it stands and closed by
+  // Close(). False for a negative fd.
+  bool OpenDescriptor(int fd);
   void Close();
 
   // The next character, CRs skipped; -1 at the end of the file, at a 0x1A byte, or on a read error.
