@@ -1,5 +1,6 @@
 #include "hexconv/ConvertBinToHex.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -182,6 +183,18 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
   if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
   return Convert(host, source, size, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
+}
+
+ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,
+                                  int pairsPerLine) {
+  host.ClearStopRequested();
+  BinaryFileReader source;
+  TextFileWriter destination;
+  if (!source.OpenDescriptor(::dup(ends.source), ends.sourceName)) return ReportUnreadableSource(host, ends.sourceName);
+  if (!destination.OpenDescriptor(::dup(ends.destination))) {
+    return ReportUnopenableDestination(host, ends.destinationName);
+  }
+  return Convert(host, source, ends.sourceSize, destination, ends.destinationName, nameLine, pairsPerLine);
 }
 
 }  // namespace quarnel

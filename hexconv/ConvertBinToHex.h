@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hexconv/ConversionEnds.h"
 #include "hexconv/ConversionOutcome.h"
 #include "hexconv/ConverterHost.h"
 
@@ -12,5 +13,11 @@ namespace quarnel {
 // callers that need one. Memory stays fixed whatever the size of the file.
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath,
                                   std::string destinationPath, int pairsPerLine, bool confirmOverwrite);
+
+// The same conversion between ends its caller has opened and checked, with nameLine (see NameLineOf)
+// as the recorded name. A source without a measured size is read to its end, and its count check
+// compares the digits written with the bytes read.
+ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,
+                                  int pairsPerLine);
 
 }  // namespace quarnel

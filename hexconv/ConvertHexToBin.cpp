@@ -1,5 +1,6 @@
 #include "hexconv/ConvertHexToBin.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -167,6 +168,17 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
   if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
   if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
   return Convert(host, source, destination, sourcePath);
+}
+
+ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& ends) {
+  host.ClearStopRequested();
+  TextFileReader source;
+  BinaryFileWriter destination;
+  if (!source.OpenDescriptor(::dup(ends.source))) return ReportUnreadableSource(host, ends.sourceName);
+  if (!destination.OpenDescriptor(::dup(ends.destination), ends.destinationName)) {
+    return ReportUnopenableDestination(host, ends.destinationName);
+  }
+  return Convert(host, source, destination, ends.sourceName);
 }
 
 }  // namespace quarnel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hexconv/ConversionEnds.h"
 #include "hexconv/ConversionOutcome.h"
 #include "hexconv/ConverterHost.h"
 
@@ -12,5 +13,8 @@ namespace quarnel {
 // any length are decoded in fixed memory.
 ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath,
                                   std::string destinationPath, bool confirmOverwrite);
+
+// The same conversion between ends its caller has opened and checked.
+ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& ends);
 
 }  // namespace quarnel

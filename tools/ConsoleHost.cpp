@@ -1,48 +1,20 @@
 #include "tools/ConsoleHost.h"
 
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdio>
 
 #include "hexconv/HexFormat.h"
+#include "tools/StopSignals.h"
 
 namespace quarnel {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+constexpr std::size_t BarWidth = 40;
 
-// The first Ctrl-C stops the conversion at its next progress point, leaving the partial output a
-// stopped conversion leaves; a second one ends the program at once.
-void OnInterrupt(int) {
-  if (interrupted) {
-    std::signal(SIGINT, SIG_DFL);
-    std::raise(SIGINT);
-  }
-  interrupted = 1;
-}
-
-// One line of text: runs of line breaks become one blank, other control bytes a "?".
-std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  bool lastBreak = false;
-  for (unsigned char c : text) {
-    if (c == '\n') {
-      if (!lastBreak && !out.empty()) out.push_back(' ');
-      lastBreak = true;
-      continue;
-    }
-    lastBreak = false;
-    out.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-std::size_t TerminalWidth() {
+std::size_t TerminalColumns() {
   winsize size{};
   if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 10) return size.ws_col;
   return 80;
@@ -50,60 +22,82 @@ std::size_t TerminalWidth() {
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(bool force) : force_(force), terminal_(::isatty(STDERR_FILENO) == 1) {
-  interrupted = 0;
-  std::signal(SIGINT, OnInterrupt);
+std::string OneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\n\n", at);
+    if (end == std::string::npos) end = text.size();
+    if (!out.empty()) out += out.back() == ':' ? " " : " - ";
+    for (std::size_t i = at; i < end; ++i) {
+      auto c = static_cast<unsigned char>(text[i]);
+      out.push_back(c == '\n' ? ' ' : c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+    }
+    at = end + 2;
+  }
+  return out;
 }
 
-ConsoleHost::~ConsoleHost() {
-  ClearProgressLine();
-  std::signal(SIGINT, SIG_DFL);
+std::string ProgressLine(const std::string& text, std::size_t width, std::size_t columns) {
+  std::string line;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c == '-'; })) {
+    std::size_t percent = std::min<std::size_t>(text.size(), 100);
+    std::size_t filled = percent * width / 100;  // a cell is drawn only once it is wholly reached
+    line = "[" + std::string(filled, '#') + std::string(width - filled, ' ') + "] " + std::to_string(percent) + "%";
+  } else {
+    line = OneLine(text);
+  }
+  if (columns > 0) line.resize(std::min(line.size(), columns - 1));
+  return line;
 }
+
+ConsoleHost::ConsoleHost(bool force) : force_(force), terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+ConsoleHost::~ConsoleHost() { ClearProgressLine(); }
 
 void ConsoleHost::SetProgressText(const std::string& text) {
   progress_ = text;
   if (!terminal_) return;
-  std::string line;
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c == '-'; })) {
-    // The to-hex progress text is one hyphen per per cent: drawn as a bar of fixed width.
-    constexpr std::size_t Width = 40;
-    std::size_t percent = std::min<std::size_t>(text.size(), 100);
-    line = "[" + std::string(percent * Width / 100, '#') + std::string(Width - percent * Width / 100, ' ') +
-           "] " + std::to_string(percent) + "%";
-  } else {
-    line = Printable(text);
-  }
-  line.resize(std::min(line.size(), TerminalWidth() - 1));
+  std::string line = ProgressLine(text, BarWidth, TerminalColumns());
   std::fprintf(stderr, "\r%s\033[K", line.c_str());
   std::fflush(stderr);
   progressShown_ = true;
+  ProgressLineOnStop(true);
 }
 
 MessageResult ConsoleHost::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) {
   if (buttons == MessageButtons::YesNoCancel) {
     // Only the overwrite question has these buttons.
     if (force_) return MessageResult::Yes;
-    Say("destination exists: " + destination_ + " (use --force to replace it)");
+    NoteError("Destination file already exists: " + destination_ + " (use --force to replace it)");
     return MessageResult::Cancel;
   }
   // The plain box only repeats what the result text says.
-  if (kind == MessageKind::Error) Say(text);
+  if (kind == MessageKind::Error) NoteError(text);
   return MessageResult::Ok;
 }
 
-void ConsoleHost::ShowStandardError(const std::string& message) { Say(message); }
-
-bool ConsoleHost::StopRequested() const { return interrupted != 0; }
-
-void ConsoleHost::ClearStopRequested() { interrupted = 0; }
+void ConsoleHost::ShowStandardError(const std::string& message) { NoteError(message); }
 
 std::string ConsoleHost::HexHeaderText() const { return std::string(HexHeader); }
 
-void ConsoleHost::Say(const std::string& text, bool toStdout) {
+void ConsoleHost::NoteError(const std::string& text) {
+  if (firstError_.empty()) firstError_ = OneLine(text);
+}
+
+std::string ConsoleHost::FailureLine() const {
+  std::string line = firstError_;
+  std::string result = OneLine(progress_);
+  if (line.empty() || (result.starts_with(line) && result.size() > line.size())) line = result;
+  if (!reason_.empty()) line += " (" + reason_ + ")";
+  return line;
+}
+
+void ConsoleHost::Say(const std::string& text) {
   ClearProgressLine();
-  std::FILE* stream = toStdout ? stdout : stderr;
-  std::fprintf(stream, "%s%s\n", toStdout ? "" : "quarnel-hex: ", Printable(text).c_str());
-  std::fflush(stream);
+  std::fprintf(stderr, "quarnel-hex: %s\n", OneLine(text).c_str());
+  std::fflush(stderr);
 }
 
 void ConsoleHost::ClearProgressLine() {
@@ -111,6 +105,7 @@ void ConsoleHost::ClearProgressLine() {
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
   progressShown_ = false;
+  ProgressLineOnStop(false);
 }
 
 }  // namespace quarnel

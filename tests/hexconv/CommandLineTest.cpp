@@ -1,91 +1,239 @@
-// quarnel-hex, run as a program: exit status, messages, and the files it leaves.
+// quarnel-hex, run as a program: its command line, what it prints, and what it leaves behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "HexTestDir.h"
+#include "HexProgram.h"
 
 namespace quarnel {
 namespace {
 
-class CommandLineTest : public HexTestDir {
- protected:
-  // Runs quarnel-hex with args (already quoted where needed); stdout and stderr go to out_ and err_.
-  int Run(const std::string& args) {
-    std::string command = std::string("'") + QUARNEL_HEX_PROGRAM + "' " + args + " > '" + PathOf("stdout") +
-                          "' 2> '" + PathOf("stderr") + "' < /dev/null";
-    int status = std::system(command.c_str());
-    out_ = Bytes(PathOf("stdout"));
-    err_ = Bytes(PathOf("stderr"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Q(const std::string& name) const { return "'" + PathOf(name) + "'"; }
+using CommandLineTest = HexProgramTest;
 
-  std::string out_;
-  std::string err_;
-};
+const std::string TryHelp = "Try 'quarnel-hex --help' for more information.\n";
 
-TEST_F(CommandLineTest, WrongCommandLinesExitTwo) {
+TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAHintAndTouchNothing) {
   Put(PathOf("a"), "x");
-  for (const std::string& args :
-       {std::string(""), std::string("to-txt a b"), "to-hex " + Q("a"), "to-hex " + Q("a") + " b c",
-        "to-hex " + Q("a") + " " + Q("b") + " --pairs 0", "to-hex " + Q("a") + " " + Q("b") + " --pairs 201",
-        "to-hex " + Q("a") + " " + Q("b") + " --pairs x", "to-hex " + Q("a") + " " + Q("b") + " --pairs",
-        "to-bin " + Q("a") + " " + Q("b") + " --pairs 5", "to-hex " + Q("a") + " " + Q("b") + " --frobnicate"}) {
-    EXPECT_EQ(Run(args), 2) << args;
-    EXPECT_NE(err_.find("usage:"), std::string::npos) << args;
+  std::string a = PathOf("a");
+  std::string b = PathOf("b");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "missing command: to-hex or to-bin"},
+      {{"to-txt", a, b}, "unknown command 'to-txt': to-hex or to-bin"},
+      {{"to-hex", a}, "to-hex needs a source and a destination"},
+      {{"to-bin", a, b, "c"}, "extra operand 'c'"},
+      {{"to-hex", a, b, "--pairs", "0"}, "--pairs takes a number from 1 to 200, not '0'"},
+      {{"to-hex", a, b, "-p", "201"}, "--pairs takes a number from 1 to 200, not '201'"},
+      {{"to-hex", a, b, "--pairs=2x"}, "--pairs takes a number from 1 to 200, not '2x'"},
+      {{"to-hex", a, b, "--pairs"}, "option '--pairs' requires an argument"},
+      {{"to-hex", a, b, "-p"}, "option requires an argument -- 'p'"},
+      {{"to-bin", a, b, "-p", "5"}, "--pairs applies to to-hex only"},
+      {{"to-bin", a, b, "--name", "x"}, "--name applies to to-hex only"},
+      {{"to-hex", a, b, "--frobnicate"}, "unrecognized option '--frobnicate'"},
+      {{"to-hex", a, b, "-x"}, "invalid option -- 'x'"},
+      {{"--ver"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+      {{"to-hex", a, b, "--force=yes"}, "option '--force' doesn't allow an argument"},
+  };
+  for (const auto& [args, message] : cases) {
+    Result run = Hex(args);
+    EXPECT_EQ(run.Exit(), 2) << message;
+    EXPECT_EQ(run.err, "quarnel-hex: " + message + "\n" + TryHelp);
+    EXPECT_EQ(run.out, "");
   }
-  EXPECT_FALSE(std::filesystem::exists(PathOf("b")));
+  EXPECT_EQ(Names(), std::set<std::string>{"a"});
 }
 
-TEST_F(CommandLineTest, HelpExitsZero) {
-  EXPECT_EQ(Run("--help"), 0);
-  EXPECT_NE(out_.find("quarnel-hex to-hex SRC DEST"), std::string::npos);
+TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  Result help = Hex({"to-hex", "--help", "no-such-file"});
+  EXPECT_EQ(help.Exit(), 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: quarnel-hex to-hex [OPTION]... SRC DEST\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+  Result version = Hex({"--version"});
+  EXPECT_EQ(version.Exit(), 0);
+  EXPECT_EQ(version.out, std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION + "\n");
+  // A standard output that cannot take the text is a failure, not a silent success.
+  EXPECT_EQ(Shell("\"$qh\" --help > /dev/full").Exit(), 1);
 }
 
-TEST_F(CommandLineTest, RoundTripWithChosenLineLengthAndNoProgressOffATerminal) {
+// The options of --help and of the manual page, as "-p --pairs" pairs.
+std::set<std::string> OptionsIn(const std::string& text, const std::regex& option) {
+  std::set<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it) {
+    found.insert("-" + (*it)[1].str() + " --" + (*it)[2].str());
+  }
+  return found;
+}
+
+TEST_F(CommandLineTest, HelpAndManualPageListTheSameOptions) {
+  std::string manual = Bytes(std::string(QUARNEL_SOURCE_DIR) + "/man/quarnel-hex.1");
+  ASSERT_FALSE(manual.empty());
+  std::string help = Hex({"--help"}).out;
+  std::set<std::string> inHelp = OptionsIn(help, std::regex(R"(\n  -(\w), --([a-z-]+))"));
+  std::set<std::string> inManual = OptionsIn(manual, std::regex(R"(\n\.BR \\-(\w) ", " \\-\\-([a-z-]+))"));
+  EXPECT_EQ(inHelp.size(), 6u);
+  EXPECT_EQ(inHelp, inManual);
+  // And the same exit statuses.
+  for (const char* status : {"130", "128+N"}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+    EXPECT_NE(manual.find(status), std::string::npos) << status;
+  }
+}
+
+// Every spelling of the line length, its range ends and its default, on a source that fills more
+// than one line at every length.
+TEST_F(CommandLineTest, PairsPerLineInEverySpelling) {
+  std::string source = RandomBytes(450);
+  Put(PathOf("data.bin"), source);
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{}, 25},     {{"-p", "1"}, 1},   {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
+      {{"-p7"}, 7}, {{"--pa", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
+  };
+  for (const auto& [options, pairs] : cases) {
+    std::vector<std::string> args{"to-hex", "--force", PathOf("data.bin"), PathOf("out.hex.txt")};
+    args.insert(args.end(), options.begin(), options.end());
+    Result run = Hex(args);
+    ASSERT_EQ(run.Exit(), 0) << run.err;
+    EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "data.bin", pairs))) << pairs;
+  }
+}
+
+TEST_F(CommandLineTest, QuietOnSuccessAndVerboseOnStandardError) {
   std::string source = RandomBytes(123'456);
   Put(PathOf("data.bin"), source);
-  ASSERT_EQ(Run("to-hex " + Q("data.bin") + " " + Q("data.hex.txt") + " --pairs 7"), 0) << err_;
-  EXPECT_EQ(err_, "");  // stderr is a file here: no progress bar
-  EXPECT_EQ(out_, "100% - Process completed. Hex bytes written: 246912 (correct count)\n");
+  Result toHex = Hex({"to-hex", PathOf("data.bin"), PathOf("data.hex.txt"), "--pairs", "7"});
+  EXPECT_EQ(toHex.Exit(), 0);
+  EXPECT_EQ(toHex.out, "");
+  EXPECT_EQ(toHex.err, "");
   EXPECT_TRUE(SameBytes(Bytes(PathOf("data.hex.txt")), ExpectedHexFile(source, "data.bin", 7)));
-  ASSERT_EQ(Run("to-bin " + Q("data.hex.txt") + " " + Q("back.bin")), 0) << err_;
-  EXPECT_EQ(err_, "");
+
+  Result toBin = Hex({"-v", "to-bin", PathOf("data.hex.txt"), PathOf("back.bin")});
+  EXPECT_EQ(toBin.Exit(), 0);
+  EXPECT_EQ(toBin.out, "");
+  EXPECT_EQ(toBin.err, "quarnel-hex: Process completed - Lines converted: 17639 - Bin bytes written: 123456\n");
   EXPECT_TRUE(SameBytes(Bytes(PathOf("back.bin")), source));
+
+  Result again = Hex({"to-hex", "--verbose", "--force", PathOf("data.bin"), PathOf("data.hex.txt")});
+  EXPECT_EQ(again.Exit(), 0);
+  EXPECT_EQ(again.err, "quarnel-hex: 100% - Process completed. Hex bytes written: 246912 (correct count)\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "data.hex.txt", "back.bin"}));
+}
+
+TEST_F(CommandLineTest, StandardOutputHoldsExactlyTheHexFile) {
+  std::string source = RandomBytes(300'001);
+  Put(PathOf("data.bin"), source);
+  Result run = Hex({"to-hex", PathOf("data.bin"), "-"});
+  EXPECT_EQ(run.Exit(), 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(SameBytes(run.out, ExpectedHexFile(source, "data.bin", 25)));
+  Put(PathOf("data.hex.txt"), run.out);
+  Result back = Hex({"to-bin", PathOf("data.hex.txt"), "-"});
+  EXPECT_EQ(back.Exit(), 0);
+  EXPECT_TRUE(SameBytes(back.out, source));
+}
+
+TEST_F(CommandLineTest, StandardInputIsNamedStdinUnlessANameIsGiven) {
+  Put(PathOf("in"), "\x01\x02");
+  EXPECT_EQ(Hex({"to-hex", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nstdin\r\n0102\r\nZZ");
+  EXPECT_EQ(Hex({"to-hex", "--name=notes.tar", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nnotes.tar\r\n0102\r\nZZ");
+  // A given name is recorded as a source's name is: its last component, control characters as "_".
+  EXPECT_EQ(Hex({"to-hex", "-n", "dir/a\nZZ", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\na_ZZ\r\n0102\r\nZZ");
+  // "--" ends the options: "-p" is then the source's name.
+  Put(PathOf("-p"), "\x03");
+  Result afterDashes = Shell("\"$qh\" to-hex -- -p -");
+  EXPECT_EQ(afterDashes.out, "KVR_Hex1.0\r\n-p\r\n03\r\nZZ");
+}
+
+// Through pipes, where nothing has a size: partial reads, a count check against the bytes read, and
+// the same bytes as from file to file.
+TEST_F(CommandLineTest, PipelinesBothWaysAreByteIdentical) {
+  std::string source = RandomBytes(1'000'003);
+  Put(PathOf("data.bin"), source);
+  Put(PathOf("data.hex.txt"), ExpectedHexFile(source, "data.bin", 25));
+  Result there = Shell("cat data.bin | \"$qh\" to-hex - - | \"$qh\" to-bin - - | cmp - data.bin && echo same");
+  EXPECT_EQ(there.out, "same\n");
+  EXPECT_EQ(there.err, "");
+  Result back = Shell(
+      "cat data.hex.txt | \"$qh\" to-bin - - | \"$qh\" to-hex --name data.bin - - | cmp - data.hex.txt && echo same");
+  EXPECT_EQ(back.out, "same\n");
+  EXPECT_EQ(back.err, "");
+  Result verbose = Shell("cat data.bin | \"$qh\" to-hex -v - out.hex.txt");
+  EXPECT_EQ(verbose.err, "quarnel-hex: 100% - Process completed. Hex bytes written: 2000006 (correct count)\n");
+  EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "stdin", 25)));
 }
 
 TEST_F(CommandLineTest, ExistingDestinationNeedsForce) {
   Put(PathOf("a.bin"), "ab");
   Put(PathOf("a.hex.txt"), "keep");
-  EXPECT_EQ(Run("to-hex " + Q("a.bin") + " " + Q("a.hex.txt")), 1);
-  EXPECT_NE(err_.find("--force"), std::string::npos);
-  EXPECT_NE(err_.find("Conversion aborted by user."), std::string::npos);
+  Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("a.hex.txt")});
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_EQ(refused.err,
+            "quarnel-hex: Destination file already exists: " + PathOf("a.hex.txt") + " (use --force to replace it)\n");
   EXPECT_EQ(Bytes(PathOf("a.hex.txt")), "keep");
-  EXPECT_EQ(Run("to-hex --force " + Q("a.bin") + " " + Q("a.hex.txt")), 0);
+  ::chmod(PathOf("a.hex.txt").c_str(), 0640);
+  EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.hex.txt")}).Exit(), 0);
   EXPECT_EQ(Bytes(PathOf("a.hex.txt")), ExpectedHexFile("ab", "a.bin", 25));
+  // The replacement keeps the permissions of the file it replaced.
+  struct stat st {};
+  ASSERT_EQ(::stat(PathOf("a.hex.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "a.hex.txt"}));
 }
 
-TEST_F(CommandLineTest, FailedConversionsExitOneWithTheResultText) {
-  EXPECT_EQ(Run("to-bin " + Q("missing") + " " + Q("out")), 1);
-  EXPECT_NE(err_.find("Process aborted. No source file found."), std::string::npos);
+// Whatever stops a conversion, an existing destination keeps its bytes, --force or not, and no
+// temporary file is left: the new file only ever takes its place whole.
+TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
+  std::string many = ExpectedHexFile(RandomBytes(600'000), "x", 25);  // more than one load of bytes
+  const std::vector<std::pair<std::string, std::string>> sources = {
+      {"KVR_Hex1.1\r\nx\r\n00\r\nZZ",
+       "quarnel-hex: Error, source file has invalid hex file header. Process cancelled.\n"},
+      {many.substr(0, many.size() - 4) + "0\r\nZZ",
+       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 24002 - Line value: " +
+           many.substr(many.size() - 54, 50) + "0\n"},
+      {"KVR_Hex1.0\r\nx\r\n4\x1b[2J\r\n",
+       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 3 - Line value: 4?[2J\n"},
+  };
+  for (const auto& [hex, message] : sources) {
+    Put(PathOf("bad.hex.txt"), hex);
+    Put(PathOf("out.bin"), "old");
+    Result run = Hex({"to-bin", "--force", PathOf("bad.hex.txt"), PathOf("out.bin")});
+    EXPECT_EQ(run.Exit(), 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(Bytes(PathOf("out.bin")), "old");
+    // Control characters from the file never reach the terminal as they stand.
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  }
+  Result missing = Hex({"to-hex", "--force", PathOf("missing"), PathOf("out.bin")});
+  EXPECT_EQ(missing.Exit(), 1);
+  EXPECT_EQ(missing.err, "quarnel-hex: Source file not found: " + PathOf("missing") + " - Conversion aborted.\n");
+  EXPECT_EQ(Bytes(PathOf("out.bin")), "old");
+  EXPECT_EQ(Names(), (std::set<std::string>{"bad.hex.txt", "out.bin"}));
+}
 
-  Put(PathOf("bad.hex.txt"), "KVR_Hex1.0\nx\n48\n4\x1b[2J\n");
-  EXPECT_EQ(Run("to-bin " + Q("bad.hex.txt") + " " + Q("out")), 1);
-  EXPECT_NE(err_.find("Invalid hex pairs encountered at line: 4 - Line value: 4?[2J"), std::string::npos) << err_;
-  // Control characters from the file never reach the terminal as they stand.
-  EXPECT_EQ(err_.find('\x1b'), std::string::npos);
-
+TEST_F(CommandLineTest, SameFileIsRefusedHoweverItIsNamed) {
   Put(PathOf("a.bin"), "ab");
-  EXPECT_EQ(Run("to-hex --force " + Q("a.bin") + " /dev/full"), 1);
-  EXPECT_NE(err_.find("Error occured in function: ConvertBinToHex()"), std::string::npos);
-  EXPECT_NE(err_.find("0% - Error occured. Process stopped."), std::string::npos);
-
-  EXPECT_EQ(Run("to-hex --force " + Q("a.bin") + " " + Q("a.bin")), 1);
-  EXPECT_NE(err_.find("Process aborted. Destination is the source file."), std::string::npos);
+  Result byPath = Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.bin")});
+  EXPECT_EQ(byPath.Exit(), 1);
+  EXPECT_EQ(byPath.err,
+            "quarnel-hex: Source and destination are the same file: " + PathOf("a.bin") + " - Conversion aborted.\n");
+  // Appended to by the shell, it would be read while it grows.
+  Result byRedirection = Shell("\"$qh\" to-hex a.bin - >> a.bin");
+  EXPECT_EQ(byRedirection.Exit(), 1);
+  EXPECT_NE(byRedirection.err.find("Source and destination are the same file"), std::string::npos);
   EXPECT_EQ(Bytes(PathOf("a.bin")), "ab");
+}
+
+TEST_F(CommandLineTest, WriteErrorsAreFailures) {
+  Put(PathOf("a.bin"), "ab");
+  Result full = Hex({"to-hex", PathOf("a.bin"), "/dev/full"});
+  EXPECT_EQ(full.Exit(), 1);
+  EXPECT_EQ(full.err, "quarnel-hex: Error writing file: /dev/full - No space left on device\n");
+  Result fullOutput = Shell("\"$qh\" to-hex a.bin - > /dev/full");
+  EXPECT_EQ(fullOutput.Exit(), 1);
+  EXPECT_EQ(fullOutput.err, "quarnel-hex: Error writing file: standard output - No space left on device\n");
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Child processes for the tests that run quarnel-hex itself: started with chosen standard streams,
+// and waited for with a watchdog, so that a run that hangs fails its test instead of stalling CI.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quarnel::testing {
+
+// What the child gets as descriptors 0, 1 and 2: an open descriptor of the parent, or Closed.
+inline constexpr int Closed = -1;
+
+// Starts argv[0] (a path) with argv, in a process group of its own. Returns the child's pid, or -1.
+inline pid_t Spawn(const std::vector<std::string>& argv, std::array<int, 3> streams) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setpgid(0, 0);
+  // Move the wanted descriptors out of the way first, so that dup2 cannot overwrite one still needed.
+  std::array<int, 3> moved{};
+  for (int i = 0; i < 3; ++i) moved[i] = streams[i] == Closed ? Closed : ::fcntl(streams[i], F_DUPFD_CLOEXEC, 10);
+  for (int i = 0; i < 3; ++i) {
+    if (moved[i] == Closed) {
+      ::close(i);
+    } else {
+      ::dup2(moved[i], i);
+    }
+  }
+  // The child starts with the default signal actions and nothing blocked, whatever the test runner set.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execv(args[0], args.data());
+  ::_exit(127);
+}
+
+// The wait status of pid once it ends; nothing when it is still running after seconds, in which case
+// its whole process group is killed (and reaped).
+inline std::optional<int> WaitWithin(pid_t pid, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0) return std::nullopt;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace quarnel::testing

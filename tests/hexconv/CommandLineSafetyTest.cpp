@@ -1,0 +1,273 @@
+// quarnel-hex at the edges: stop signals, two writers at once, closed standard streams, named pipes,
+// devices, links and terminals. Every child runs under a watchdog.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HexProgram.h"
+
+namespace quarnel {
+namespace {
+
+using quarnel::testing::Closed;
+using quarnel::testing::Spawn;
+using quarnel::testing::WaitWithin;
+
+class CommandLineSafetyTest : public HexProgramTest {
+ protected:
+  // True once pid holds a descriptor on a file in the test's folder other than the captured standard
+  // streams: its output is open, so it runs quarnel-hex (not a shell about to start it) with its
+  // handlers in place.
+  bool HasOutputOpen(pid_t pid) const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+      std::string target = std::filesystem::read_symlink(entry.path(), ignored).string();
+      if (target.starts_with(folder_.Path().string()) && !target.ends_with("/.stdout") &&
+          !target.ends_with("/.stderr")) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool WaitForOutputOpen(pid_t pid) const {
+    for (int i = 0; i < 5000; ++i) {
+      if (HasOutputOpen(pid)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+};
+
+// A conversion from a pipe that stalls, stopped by a signal while it waits in read(): it ends at once,
+// by that signal (the shell reports 128+N), and leaves no destination and no temporary file; an
+// existing destination keeps its bytes even with --force.
+TEST_F(CommandLineSafetyTest, StopSignalsEndAStalledRunAndLeaveNothing) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (bool existing : {false, true}) {
+      std::filesystem::remove(PathOf("out.hex.txt"));
+      if (existing) Put(PathOf("out.hex.txt"), "old");
+      int pipeEnds[2];
+      ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+      int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      pid_t pid = Spawn({Program(), "to-hex", "--force", "-", PathOf("out.hex.txt")}, {pipeEnds[0], sink, sink});
+      ::close(pipeEnds[0]);
+      std::string block = RandomBytes(150'000);  // more than a read block: some of it is converted
+      ASSERT_EQ(::write(pipeEnds[1], block.data(), block.size()), static_cast<ssize_t>(block.size()));
+      EXPECT_TRUE(WaitForOutputOpen(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::kill(pid, signal);
+      std::optional<int> status = WaitWithin(pid, 10);
+      ::close(pipeEnds[1]);
+      ::close(sink);
+      ASSERT_TRUE(status.has_value()) << "still running after signal " << signal;
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << "status " << *status;
+      if (existing) {
+        EXPECT_EQ(Bytes(PathOf("out.hex.txt")), "old");
+        EXPECT_EQ(Names(), std::set<std::string>{"out.hex.txt"});
+      } else {
+        EXPECT_EQ(Names(), std::set<std::string>{});
+      }
+    }
+  }
+}
+
+// What a shell sees of it: status 130 after Ctrl-C's SIGINT. And a program started with SIGINT ignored
+// (a background job of a script, nohup) keeps ignoring it.
+TEST_F(CommandLineSafetyTest, ShellSeesStatus130AndAnIgnoredSignalStaysIgnored) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+  int out = ::open(PathOf(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pid_t shell = Spawn({"/bin/sh", "-c", "'" + Program() + "' to-hex - '" + PathOf("out") + "'; echo \"status $?\""},
+                      {pipeEnds[0], out, out});
+  ::close(pipeEnds[0]);
+  // The shell's child, once it is there and has its output open.
+  pid_t child = 0;
+  for (int i = 0; i < 5000 && child == 0; ++i) {
+    std::string children = Bytes("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+    if (!children.empty()) child = std::stoi(children);
+    if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_NE(child, 0);
+  EXPECT_TRUE(WaitForOutputOpen(child));
+  ::kill(child, SIGINT);
+  std::optional<int> status = WaitWithin(shell, 10);
+  ::close(pipeEnds[1]);
+  ::close(out);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Bytes(PathOf(".stdout")), "status 130\n");
+
+  // A background job of a script starts with SIGINT ignored; its input is given explicitly, as the
+  // shell would otherwise give it /dev/null.
+  Result ignoring = Shell(
+      "(sleep 1; echo x) | (exec 3<&0; \"$qh\" to-hex - out <&3 & pid=$!; sleep 0.3; "
+      "kill -INT $pid; wait $pid; echo \"status $?\")");
+  EXPECT_EQ(ignoring.out, "status 0\n") << ignoring.err;
+  EXPECT_EQ(Bytes(PathOf("out")), "KVR_Hex1.0\r\nstdin\r\n780A\r\nZZ");
+}
+
+// Two runs writing one destination at once: with --force the last to finish wins whole; without it
+// exactly one of them writes and the other is refused. Never a mixture, never a temporary file left.
+TEST_F(CommandLineSafetyTest, TwoWritersLeaveExactlyOneWholeOutput) {
+  std::string first = RandomBytes(2'000'000, 1);
+  std::string second = RandomBytes(2'000'000, 2);
+  Put(PathOf("a.bin"), first);
+  Put(PathOf("b.bin"), second);
+  std::string firstHex = ExpectedHexFile(first, "a.bin", 25);
+  std::string secondHex = ExpectedHexFile(second, "b.bin", 25);
+  for (bool force : {true, false}) {
+    for (int round = 0; round < 3; ++round) {
+      std::filesystem::remove(PathOf("out.hex.txt"));
+      int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      std::vector<pid_t> pids;
+      for (const char* name : {"a.bin", "b.bin"}) {
+        std::vector<std::string> argv{Program(), "to-hex", PathOf(name), PathOf("out.hex.txt")};
+        if (force) argv.push_back("--force");
+        pids.push_back(Spawn(argv, {sink, sink, sink}));
+      }
+      int succeeded = 0;
+      for (pid_t pid : pids) {
+        std::optional<int> status = WaitWithin(pid, Watchdog);
+        ASSERT_TRUE(status.has_value());
+        ASSERT_TRUE(WIFEXITED(*status));
+        if (WEXITSTATUS(*status) == 0) ++succeeded;
+      }
+      ::close(sink);
+      EXPECT_EQ(succeeded, force ? 2 : 1);
+      std::string result = Bytes(PathOf("out.hex.txt"));
+      EXPECT_TRUE(result == firstHex || result == secondHex) << "a mixture of " << result.size() << " bytes";
+      EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "b.bin", "out.hex.txt"}));
+    }
+  }
+}
+
+// Standard streams closed at start: no file the program opens may become one of them and receive its
+// messages. The named pipe's reader must get nothing at all from a refused run.
+TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
+  Put(PathOf("notahex.txt"), "hello\n");
+  Result plain = Shell("\"$qh\" to-bin notahex.txt out.bin <&- 2>&-; echo \"status $?\"");
+  EXPECT_EQ(plain.out, "status 1\n");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out.bin")));
+
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  Result throughPipe = Shell(
+      "cat pipe > got & sleep 0.2; \"$qh\" to-bin notahex.txt pipe <&- 2>&-; echo \"status $?\"; wait");
+  EXPECT_EQ(throughPipe.out, "status 1\n");
+  EXPECT_EQ(Bytes(PathOf("got")), "");
+
+  // Output to a closed standard output is lost: that is a failure, not a success.
+  Put(PathOf("a.bin"), "ab");
+  Result closedOutput = Shell("\"$qh\" to-hex a.bin - >&-; echo \"status $?\" >&2");
+  EXPECT_NE(closedOutput.err.find("status 1"), std::string::npos) << closedOutput.err;
+  Result closedInput = Shell("\"$qh\" to-hex - out.hex.txt <&-; echo \"status $?\"");
+  EXPECT_EQ(closedInput.out, "status 1\n");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("out.hex.txt")));
+}
+
+// Only regular files are read; a named pipe without reader is refused at once as a destination; a
+// folder is never asked about. Each ends promptly, with the unable-to-open message.
+TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(PathOf("folder"));
+  Put(PathOf("a.bin"), "ab");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"to-bin", PathOf("fifo"), PathOf("out")},
+       "Unable to open file for reading: " + PathOf("fifo") +
+           " - Please make sure the disk / file is accessible. (not a regular file)"},
+      {{"to-bin", "/dev/zero", PathOf("out")},
+       "Unable to open file for reading: /dev/zero - Please make sure the disk / file is accessible. (not a regular "
+       "file)"},
+      {{"to-hex", "/dev/zero", PathOf("out")},
+       "Unable to open file for reading: /dev/zero - Please make sure the disk / file is accessible. (not a regular "
+       "file)"},
+      {{"to-hex", PathOf("a.bin"), PathOf("fifo")},
+       "Unable to open / create file for writing: " + PathOf("fifo") +
+           " - Please make sure the disk is accessible. (no program is reading the named pipe)"},
+      {{"to-hex", PathOf("a.bin"), PathOf("folder")},
+       "Unable to open / create file for writing: " + PathOf("folder") +
+           " - Please make sure the disk is accessible. (it is a folder)"},
+  };
+  for (const Case& c : cases) {
+    Result run = Hex(c.args);
+    EXPECT_EQ(run.Exit(), 1);
+    EXPECT_EQ(run.err, "quarnel-hex: " + c.message + "\n");
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "fifo", "folder"}));
+
+  // With a reader, the named pipe is written straight through; so is /dev/null.
+  Result withReader = Shell("cat fifo > got & \"$qh\" to-hex a.bin fifo; wait");
+  EXPECT_EQ(withReader.Exit(), 0);
+  EXPECT_EQ(Bytes(PathOf("got")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), "/dev/null"}).Exit(), 0);
+}
+
+// A symbolic link counts as an existing destination, even a dangling one, and is never written
+// through without --force. With it, a link to a file has that file replaced (the link stays), and a
+// dangling link is itself replaced by the new file.
+TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
+  Put(PathOf("a.bin"), "ab");
+  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+  Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("dangling")});
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_NE(refused.err.find("Destination file already exists: " + PathOf("dangling")), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
+
+  EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("dangling")}).Exit(), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(PathOf("dangling")));
+  EXPECT_EQ(Bytes(PathOf("dangling")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
+
+  std::filesystem::create_directory(PathOf("sub"));
+  Put(PathOf("sub/target"), "old");
+  std::filesystem::create_symlink(PathOf("sub/target"), PathOf("link"));
+  EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), PathOf("link")}).Exit(), 1);
+  EXPECT_EQ(Bytes(PathOf("sub/target")), "old");
+  EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("link")}).Exit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link")));
+  EXPECT_EQ(Bytes(PathOf("sub/target")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{".stdout", ".stderr", "a.bin", "dangling", "link", "sub"}));
+}
+
+// Binary data is not written to a terminal; hex text may be.
+TEST_F(CommandLineSafetyTest, ToBinRefusesATerminal) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+  int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  Put(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
+  int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  for (const std::string& destination : {std::string("-"), std::string(::ptsname(master))}) {
+    pid_t pid = Spawn({Program(), "to-bin", PathOf("a.hex.txt"), destination}, {Closed, terminal, err});
+    std::optional<int> status = WaitWithin(pid, Watchdog);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+  }
+  ::close(err);
+  EXPECT_EQ(Bytes(PathOf(".stderr")),
+            "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n"
+            "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n");
+  // Nothing reached the terminal.
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  char byte;
+  EXPECT_EQ(::read(master, &byte, 1), -1);
+  ::close(terminal);
+  ::close(master);
+}
+
+}  // namespace
+}  // namespace quarnel

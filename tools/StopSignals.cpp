@@ -1,0 +1,77 @@
+#include "tools/StopSignals.h"
+
+#include <unistd.h>
+#include <climits>
+#include <cstring>
+
+namespace quarnel {
+
+namespace {
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Read by the handler; written only while the stop signals are blocked.
+char fileToRemove[PATH_MAX] = {};
+volatile sig_atomic_t progressLineShown = 0;
+
+sigset_t StopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : StopSignals) sigaddset(&set, signal);
+  return set;
+}
+
+void OnStop(int signal) {
+  if (fileToRemove[0] != '\0') ::unlink(fileToRemove);
+  if (progressLineShown) {
+    static constexpr char Clear[] = "\r\033[K";
+    ssize_t ignored = ::write(STDERR_FILENO, Clear, sizeof Clear - 1);
+    (void)ignored;
+  }
+  // Die of the signal itself: it is blocked while this handler runs, so it is delivered, with its
+  // default action, as soon as it is unblocked.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+}  // namespace
+
+void InstallStopHandlers() {
+  for (int signal : StopSignals) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    // While one stop is handled the others wait, so the file is removed once and the first signal wins.
+    action.sa_mask = StopSet();
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+StopSignalsBlocked::StopSignalsBlocked() {
+  sigset_t set = StopSet();
+  ::sigprocmask(SIG_BLOCK, &set, &saved_);
+}
+
+StopSignalsBlocked::~StopSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+bool RemoveOnStop(const std::string& path) {
+  StopSignalsBlocked blocked;
+  if (path.size() >= sizeof fileToRemove) {
+    fileToRemove[0] = '\0';
+    return false;
+  }
+  std::memcpy(fileToRemove, path.c_str(), path.size() + 1);
+  return true;
+}
+
+void ProgressLineOnStop(bool shown) { progressLineShown = shown ? 1 : 0; }
+
+}  // namespace quarnel
