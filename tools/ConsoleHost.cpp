@@ -44,7 +44,9 @@ std::string ProgressLine(const std::string& text, std::size_t width, std::size_t
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == '-'; })) {
     std::size_t percent = std::min<std::size_t>(text.size(), 100);
     std::size_t filled = percent * width / 100;  // a cell is drawn only once it is wholly reached
-    line = "[" + std::string(filled, '#') + std::string(width - filled, ' ') + "] " + std::to_string(percent) + "%";
+    line.reserve(width + 8);
+    line.push_back('[');
+    line.append(filled, '#').append(width - filled, ' ').append("] ").append(std::to_string(percent)).push_back('%');
   } else {
     line = OneLine(text);
   }
