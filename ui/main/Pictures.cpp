@@ -2,11 +2,10 @@
 
 namespace quarnel {
 
-namespace {
+// The XPM arrays are declared static: they stay inside this file.
 #include "ui/main/pictures/GridImage.xpm"
 #include "ui/main/pictures/OImage.xpm"
 #include "ui/main/pictures/XImage.xpm"
-}  // namespace
 
 QImage GridPicture() { return QImage(GridImage_xpm); }
 QImage XPicture() { return QImage(XImage_xpm); }
