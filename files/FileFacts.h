@@ -8,10 +8,8 @@
 
 namespace quarnel {
 
+// True when path, its links followed, names anything at all: a file, a folder, a FIFO, a device.
 bool FileExists(const std::string& path);
-
-// The 64-bit size of a regular file, or nothing when it cannot be examined.
-std::optional<std::uint64_t> FileSize(const std::string& path);
 
 // The size in bytes of the regular file at path, measured through a descriptor opened for reading
 // (exact up to 2^53 bytes). Nothing when the file cannot be opened for reading or is no regular file,

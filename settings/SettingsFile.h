@@ -36,8 +36,11 @@ struct LoadedSettings {
 LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
                                 const DisplayOptions& display);
 
-// Replaces the file at path atomically. Returns the message to show when the file was not written;
-// the old file is then left as it was, and no temporary file stays behind.
+// Saves the text to path and keeps the file what it was: a regular file with one name, in a folder that
+// takes a new file, is replaced atomically by one with its mode (and owner, where permitted); a link is
+// followed and stays a link; a file with several names, a device, or a file in a folder that takes no new
+// file is written in place. A write-protected file is not saved. Returns the message to show when the
+// file was not written; a failed atomic save leaves the old file as it was and no temporary file.
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display);
 

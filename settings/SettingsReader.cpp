@@ -1,11 +1,13 @@
 // Reading "settings.cfg": parse the whole file first, then apply it only when every digit is valid, so
 // a damaged file can never leave half of its values in force.
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string>
 
-#include "files/FileFacts.h"
 #include "files/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTokenizer.h"
@@ -94,11 +96,14 @@ SettingsMessage OpenFailure() { return SettingsMessage{SettingsMessage::Kind::Er
 LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
                                 const DisplayOptions& display) {
   LoadedSettings result{players, display, std::nullopt};
-  if (!FileExists(path)) return result;
+  // "No file" only when nothing carries the name. Anything else there is a file that cannot be opened
+  // when the reader refuses it: a folder, a pipe or a device (only regular files are read, so nothing
+  // stalls start-up), a link that leads nowhere or round in a loop.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return result;
 
-  // Only a regular file is read: a folder cannot be, and a pipe or a device could stall start-up.
   TextFileReader reader;
-  if (!FileSize(path) || !reader.Open(path)) {
+  if (!reader.Open(path)) {
     result.message = OpenFailure();
     return result;
   }

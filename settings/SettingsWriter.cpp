@@ -1,14 +1,17 @@
-// Writing "settings.cfg". The new text goes to a temporary file beside the old one, which is renamed
-// over it only once every byte is known to be on the disk: a failed save leaves the old file whole.
+// Writing "settings.cfg" so that the file stays what it was. Where that is possible the save is
+// atomic: the new text goes to an unnamed file in the same folder (Linux O_TMPFILE), which takes the old
+// file's mode and owner and only then gets a name and is renamed over the old one, so a save stopped at
+// any moment leaves the old file whole. That is done only for a regular file with a single name, in a
+// folder where a new file can be made. Replacing anything else would change what it is: a file with
+// several hard links, a device, or a file in a folder that takes no new file is written in place.
 
-#include <array>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
-#include <random>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/SettingsFile.h"
@@ -22,7 +25,8 @@ constexpr const char* SaveFailureText =
     "Unable to save configuration to settings.cfg..\n\n"
     "Please make sure the disk is accessible and not write protected.";
 
-constexpr int TemporaryNameAttempts = 100;
+// As many links as the system itself follows in one path.
+constexpr int MaxLinkDepth = 40;
 
 char Digit(bool on) { return on ? '1' : '0'; }
 
@@ -31,37 +35,21 @@ std::string SideLine(const SideConfig& side) {
           Digit(side.difficulty == AIDifficulty::Laddy), '\n'};
 }
 
-// A link named path keeps pointing where it did; the file it points to is the one replaced.
-std::string ReplacedPath(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
+// The path up to and including its last "/"; empty for a bare name.
+std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// Creates an empty file with a fresh name beside target and returns its name, or nothing. Its mode is
-// the old file's, or for a new file what the umask makes of 0666, as if it had been created directly.
-std::optional<std::string> CreateTemporaryBeside(const std::string& target) {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::minstd_rand draw(seed());
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
-  struct stat old {};
-  const bool keepMode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-    std::string name = target + ".save-";
-    for (int i = 0; i < 6; ++i) name.push_back(Letters[pick(draw)]);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
-    }
-    const bool modeSet = !keepMode || ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (::close(fd) != 0 || !modeSet) {
-      ::unlink(name.c_str());
-      return std::nullopt;
-    }
-    return name;
+// The file a save writes: path itself, or for a symbolic link the name at the end of its chain, which
+// need not exist yet; the links stay as they are. Nothing for a loop or a chain too long to follow.
+std::optional<std::string> FinalTarget(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    current = target.front() == '/' ? target : FolderPart(current) + target;
   }
   return std::nullopt;
 }
@@ -81,12 +69,80 @@ bool WriteLines(SettingsOutput& output, const std::string& path, const std::stri
   return output.Close() && ok;
 }
 
-// Asks the system to put the file's bytes on the disk before it replaces anything.
-bool SyncToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
+enum class Replacement { Done, WriteInPlace, Failed };
+
+bool IsNoNewFileError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The new file, unnamed where the system can make one (nothing then remains of a save that is killed),
+// else under the name temporary, which a save killed before its end leaves for the next one to remove.
+// Returns its descriptor, or -1 with errno set; named tells which of the two it is.
+int CreateNewFile(const std::string& folder, const std::string& temporary, bool& named) {
+  named = false;
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // EISDIR and EINVAL: a system without O_TMPFILE; EOPNOTSUPP: a file system without it.
+    if (fd >= 0 || (errno != EISDIR && errno != EINVAL && errno != EOPNOTSUPP)) return fd;
+  }
+  named = true;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    ::unlink(temporary.c_str());  // left by a save that did not finish
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives the new file the old one's owner where this process may, and its mode.
+bool TakeOver(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Only root may give a file to another user; the file is saved all the same, as this user's.
+  }
+  // After the owner: a change of owner clears the set-ID bits.
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Makes the new file beside target, writes and syncs it, gives it the old file's owner and mode, and
+// renames it over target. old: what target is now, or nothing for a new file. WriteInPlace when the
+// folder takes no new file or the new one cannot have the old one's mode.
+Replacement ReplaceByRename(const std::string& target, const struct stat* old, const std::string& text,
+                            SettingsOutput& output) {
+  const std::string folder = FolderPart(target).empty() ? std::string(".") : FolderPart(target);
+  const std::string temporary = target + ".save";
+  bool named = false;
+  const int fd = CreateNewFile(folder, temporary, named);
+  if (fd < 0) return IsNoNewFileError(errno) ? Replacement::WriteInPlace : Replacement::Failed;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+
+  bool ok = WriteLines(output, named ? temporary : self, text) && ::fsync(fd) == 0;
+  if (ok && old != nullptr && !TakeOver(fd, *old)) {
+    if (named) ::unlink(temporary.c_str());
+    ::close(fd);
+    return Replacement::WriteInPlace;
+  }
+  // An unnamed file gets its name only now, complete: a rename cannot take it, a link can.
+  if (ok && !named) {
+    ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!ok && errno == EEXIST) {
+      ::unlink(temporary.c_str());
+      ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    named = ok;
+  }
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok && named) ::unlink(temporary.c_str());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) return Replacement::Failed;
+
+  // The rename itself reaches the disk with the folder.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return Replacement::Done;
 }
 
 }  // namespace
@@ -99,15 +155,22 @@ std::string SettingsText(const PlayerConfig& players, const DisplayOptions& disp
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display, SettingsOutput& output) {
   const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
-  const std::string target = ReplacedPath(path);
-  const std::optional<std::string> temporary = CreateTemporaryBeside(target);
-  if (!temporary) return failure;
-  if (!WriteLines(output, *temporary, SettingsText(players, display)) || !SyncToDisk(*temporary) ||
-      ::rename(temporary->c_str(), target.c_str()) != 0) {
-    ::unlink(temporary->c_str());
-    return failure;
+  const std::string text = SettingsText(players, display);
+  const std::optional<std::string> target = FinalTarget(path);
+  if (!target) return failure;
+
+  struct stat old {};
+  const bool exists = ::stat(target->c_str(), &old) == 0;
+  // A write-protected file stays unsaved, as opening it for writing would: a rename would not ask.
+  if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return failure;
+  const bool inPlace = exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1);
+  if (!inPlace) {
+    const Replacement replaced = ReplaceByRename(*target, exists ? &old : nullptr, text, output);
+    if (replaced == Replacement::Done) return std::nullopt;
+    if (replaced == Replacement::Failed || !exists) return failure;
   }
-  return std::nullopt;
+  // Checked as every write is; a FIFO without a reader is refused, not waited for.
+  return WriteLines(output, *target, text) ? std::nullopt : std::optional<SettingsMessage>(failure);
 }
 
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,

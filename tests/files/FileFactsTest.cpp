@@ -22,13 +22,11 @@ class FileFactsTest : public ::testing::Test {
   testing::TempFolder folder_{"files"};
 };
 
-TEST_F(FileFactsTest, ExistsAndSizeOfRegularFilesOnly) {
+TEST_F(FileFactsTest, ExistsForWhatANameLeadsTo) {
   Put(PathOf("s.bin"), std::string(1234, '\0'));
   EXPECT_TRUE(FileExists(PathOf("s.bin")));
-  EXPECT_EQ(FileSize(PathOf("s.bin")), 1234u);
+  EXPECT_TRUE(FileExists(folder_.Path().string()));
   EXPECT_FALSE(FileExists(PathOf("missing")));
-  EXPECT_EQ(FileSize(PathOf("missing")), std::nullopt);
-  EXPECT_EQ(FileSize(folder_.Path().string()), std::nullopt);
 }
 
 TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {

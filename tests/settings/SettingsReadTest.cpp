@@ -166,17 +166,23 @@ TEST(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
 }
 
 // A file that exists but cannot be read: a folder of that name fails even for root; a pipe would wait
-// for a writer that never comes.
+// for a writer that never comes; a link that leads round in a loop, or nowhere, is something there that
+// cannot be opened, never "no file".
 class SettingsUnreadableTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  if (std::string(GetParam()) == "Folder") {
+  const std::string kind = GetParam();
+  if (kind == "Folder") {
     ASSERT_TRUE(std::filesystem::create_directory(path));
-  } else {
+  } else if (kind == "Pipe") {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  } else if (kind == "LinkLoop") {
+    std::filesystem::create_symlink(SettingsFileName, path);
+  } else {
+    std::filesystem::create_symlink("nowhere.cfg", path);
   }
 
   const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
@@ -187,10 +193,11 @@ TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   EXPECT_EQ(loaded.message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(loaded.message->text,
             "Unable to open configuration file: settings.cfg..\n\nPlease make sure the disk is accessible.");
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest, ::testing::Values("Folder", "Pipe"),
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest,
+                         ::testing::Values("Folder", "Pipe", "LinkLoop", "DanglingLink"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -238,8 +238,8 @@ TEST(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-// A folder in the file's place lets the temporary file be written but not renamed over it.
-TEST(SettingsSaveFailure, FailedRenameShowsSaveMessageAndLeavesNoTemporaryFile) {
+// A folder in the file's place is never replaced: the save shows its message and leaves nothing behind.
+TEST(SettingsSaveFailure, FolderInTheFilesPlaceShowsSaveMessageAndLeavesNoTemporaryFile) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);

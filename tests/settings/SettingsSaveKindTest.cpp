@@ -1,0 +1,190 @@
+// A save keeps the file what it was: links stay links, a file's other names see the new settings, a
+// device stays a device, another user's file keeps its owner and mode, a file in a folder that takes no
+// new file is still saved, and a save killed at any moment leaves the old file whole. Cases that need
+// another user run in a child process that becomes one.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "settings/SettingsFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Watchdog.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunInChild;
+using testing::TempFolder;
+
+constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
+constexpr const char* NewFile = "QRNConfig1.0\r\n100\r\n000\r\n110\r\n";  // the defaults
+constexpr uid_t OtherUser = 65534;                                       // nobody
+
+bool Save(const std::string& path) { return !WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}); }
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+class SettingsSaveKindTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+  std::set<std::string> Names() const { return folder_.Names(); }
+
+  // Runs body as OtherUser (when this process is root) in a child; body's true is exit code 0.
+  testing::ChildOutcome AsOtherUser(const std::function<bool()>& body) {
+    return RunInChild([&] {
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)) {
+        return 2;
+      }
+      return body() ? 0 : 1;
+    });
+  }
+
+  TempFolder folder_{"settings-save"};
+  const std::string settings_ = folder_.PathOf(SettingsFileName);
+};
+
+TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
+  TempFolder::Put(settings_, OldFile);
+  ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+  const ino_t inode = StatOf(settings_).st_ino;
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(TempFolder::Bytes(PathOf("other name")), NewFile);
+  EXPECT_EQ(StatOf(settings_).st_ino, inode);
+  EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "other name"}));
+}
+
+TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
+  // settings.cfg -> a -> b, with b not there yet: the save makes b.
+  fs::create_symlink("a", settings_);
+  fs::create_symlink(PathOf("b"), PathOf("a"));
+  ASSERT_TRUE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_TRUE(fs::is_symlink(PathOf("a")));
+  EXPECT_EQ(TempFolder::Bytes(PathOf("b")), NewFile);
+  EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "a", "b"}));
+}
+
+TEST_F(SettingsSaveKindTest, ALinkLoopIsNotSavedAndStaysALoop) {
+  fs::create_symlink(SettingsFileName, settings_);
+  EXPECT_FALSE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// Through a link to a device node, the node is written as a device and stays one: a save must never
+// put a regular file where a device was (through a link to /dev/null, that would be the system's).
+TEST_F(SettingsSaveKindTest, ALinkToADeviceNodeLeavesTheNodeADevice) {
+  const std::string node = PathOf("null-node");
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod not permitted here";
+  fs::create_symlink(node, settings_);
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_TRUE(S_ISCHR(StatOf(node).st_mode));
+  EXPECT_EQ(StatOf(node).st_rdev, makedev(1, 3));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "null-node"}));
+}
+
+TEST_F(SettingsSaveKindTest, AFifoWithoutAReaderIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  fs::create_symlink(PathOf("fifo"), settings_);
+  const auto outcome = RunInChild([&] { return Save(settings_) ? 0 : 1; });
+  ASSERT_TRUE(outcome.finished) << "the save waited for a reader";
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_TRUE(S_ISFIFO(StatOf(PathOf("fifo")).st_mode));
+}
+
+TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempFolder::Put(settings_, OldFile);
+  ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
+  ASSERT_EQ(::chmod(settings_.c_str(), 0640), 0);
+
+  ASSERT_TRUE(Save(settings_));
+
+  const struct stat st = StatOf(settings_);
+  EXPECT_EQ(st.st_uid, OtherUser);
+  EXPECT_EQ(st.st_gid, OtherUser);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// A folder that takes no new file, holding a file its user may write: saved in place. A file the user
+// may not write is not saved, although the folder would allow a rename over it.
+TEST_F(SettingsSaveKindTest, WhatTheUserMayWriteDecidesNotTheFolder) {
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+  TempFolder::Put(settings_, OldFile);
+  ASSERT_EQ(::chown(settings_.c_str(), ::geteuid() == 0 ? OtherUser : ::geteuid(), -1), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0555), 0);  // no new file here, for anyone but root
+  const ino_t inode = StatOf(settings_).st_ino;
+
+  const auto saved = AsOtherUser([&] { return Save(settings_); });
+  EXPECT_EQ(saved.exitCode, 0);
+  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(StatOf(settings_).st_ino, inode);
+
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);  // a rename would now be possible
+  ASSERT_EQ(::chmod(settings_.c_str(), 0444), 0);
+  TempFolder::Put(settings_, OldFile);  // root writes it anyway
+  const auto refused = AsOtherUser([&] { return Save(settings_); });
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(TempFolder::Bytes(settings_), OldFile);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
+}
+
+// A save killed at random moments, many times over: the file is always one whole version or the
+// other. A save killed in the instant between naming its new file and renaming it may leave that name;
+// the next save removes it, so nothing stays for good.
+TEST_F(SettingsSaveKindTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
+  const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
+  const std::string otherFile = "QRNConfig1.0\r\n010\r\n101\r\n110\r\n";
+  TempFolder::Put(settings_, OldFile);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 60; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (bool flip = false;; flip = !flip) {
+        WriteSettingsFile(settings_, flip ? other : PlayerConfig{}, DisplayOptions{});
+      }
+    }
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 5000));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+
+    const std::string bytes = TempFolder::Bytes(settings_);
+    ASSERT_TRUE(bytes == OldFile || bytes == NewFile || bytes == otherFile) << "round " << round << ": " << bytes;
+    std::set<std::string> names = Names();
+    names.erase(std::string(SettingsFileName) + ".save");
+    ASSERT_EQ(names, std::set<std::string>{SettingsFileName}) << "round " << round;
+  }
+  ASSERT_TRUE(Save(settings_));
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+}  // namespace
+}  // namespace quarnel
