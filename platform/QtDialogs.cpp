@@ -15,6 +15,10 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFile
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);
+  // Qt's own dialog shows each filter's description as given (the details hidden below are the real
+  // patterns); a desktop's native dialog would show the patterns too.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   const QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -35,13 +39,8 @@ QStringList QtNameFilters(const std::string& filter) {
   for (const FilterEntry& entry : ParseFilterList(filter)) {
     QStringList patterns;
     for (const std::string& pattern : entry.patterns) patterns << (pattern == "*.*" ? QString("*") : Q(pattern));
-    QString description = Q(entry.description).trimmed();
-    if (description.endsWith(')')) {
-      const auto open = description.lastIndexOf('(');
-      if (open >= 0) description = description.left(open).trimmed();
-    }
     if (patterns.isEmpty()) patterns << "*";
-    result << description + " (" + patterns.join(' ') + ")";
+    result << Q(entry.description) + " (" + patterns.join(' ') + ")";
   }
   return result;
 }

@@ -16,9 +16,10 @@ class QtDialogs final : public Dialogs {
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
 };
 
-// Qt's name filters for a filter list: "Description (p1 p2)". Qt filters by the patterns in the last
-// parentheses, so a description's own parenthesised pattern list is replaced by the real one; "*.*"
-// becomes "*", because here a file name need not contain a dot.
+// Qt's name filters for a filter list: "Description (p1 p2)", the description exactly as given. Qt
+// filters by the patterns in the last parentheses, which a dialog with HideNameFilterDetails does not
+// show, so "Compressed (*.zip, *.rar)" keeps its own text while the real patterns do the matching.
+// "*.*" becomes "*", because here a file name need not contain a dot.
 QStringList QtNameFilters(const std::string& filter);
 
 }  // namespace quarnel

@@ -5,12 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace quarnel {
 namespace {
@@ -86,6 +94,82 @@ TEST(QtDialogs, EveryWayOfLeavingABoxGivesItsAnswer) {
     OnNextBox answer(c.act);
     EXPECT_EQ(dialogs.ShowMessage("Question", MessageKind::Plain, c.buttons), c.expected) << c.label;
   }
+}
+
+// Runs action on the file dialog the code under test opens next; a watchdog closes one left open.
+class OnNextFileDialog {
+ public:
+  explicit OnNextFileDialog(std::function<void(QFileDialog&)> action) {
+    QTimer::singleShot(0, [action] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no file dialog open";
+        return;
+      }
+      action(*dialog);
+    });
+    watchdog_.setSingleShot(true);
+    QObject::connect(&watchdog_, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << "the file dialog did not close";
+        dialog->reject();
+      }
+    });
+    watchdog_.start(15000);
+  }
+
+ private:
+  QTimer watchdog_;
+};
+
+// The names the dialog's list offers (shown and enabled) once its folder has been read.
+std::vector<std::string> OfferedNames(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QListView*>("listView");
+  if (list == nullptr) return {"<no list>"};
+  std::vector<std::string> names;
+  // The folder is read in the background: wait until the names settle.
+  for (int settled = 0, last = -1; settled < 5;) {
+    QTest::qWait(50);
+    const int rows = list->model()->rowCount(list->rootIndex());
+    settled = rows == last && rows > 0 ? settled + 1 : 0;
+    last = rows;
+  }
+  for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+    if (!list->isRowHidden(row) && (list->model()->flags(index) & Qt::ItemIsEnabled)) {
+      names.push_back(index.data().toString().toStdString());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The person sees each filter's description exactly as the window gives it, while "*.*" offers every
+// file, names without a dot included, and a list of patterns offers the files that match any of them.
+TEST(QtDialogs, FileDialogFiltersShowTheirDescriptionsAndMatchByTheirPatterns) {
+  testing::TempFolder folder("dialog");
+  ASSERT_TRUE(folder.Made());
+  for (const char* name : {"README", "a.zip", "b.7z", "c.txt"}) testing::TempFolder::Put(folder.PathOf(name), "x");
+  const std::string filter =
+      "Any File (*.*)|*.*|Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)|*.zip; *.rar; *.tar; *.gz; *.7z";
+
+  std::vector<std::string> captions, anyFile, compressed;
+  OnNextFileDialog answer([&](QFileDialog& dialog) {
+    if (auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+      for (int i = 0; i < combo->count(); ++i) captions.push_back(combo->itemText(i).toStdString());
+    }
+    anyFile = OfferedNames(dialog);
+    dialog.selectNameFilter(dialog.nameFilters().value(1));
+    compressed = OfferedNames(dialog);
+    dialog.reject();
+  });
+  QtDialogs dialogs;
+  EXPECT_EQ(dialogs.OpenFile({filter, 0, folder.PathOf("README")}), std::nullopt);
+
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(captions, (Names{"Any File (*.*)", "Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)"}));
+  EXPECT_EQ(anyFile, (Names{"README", "a.zip", "b.7z", "c.txt"}));
+  EXPECT_EQ(compressed, (Names{"a.zip", "b.7z"}));
 }
 
 }  // namespace

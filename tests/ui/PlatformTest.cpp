@@ -29,8 +29,8 @@ TEST(FilterList, SplitsDescriptionsAndPatternLists) {
 
 TEST(FilterList, QtFiltersCarryTheRealPatternsAndMatchFilesWithoutDots) {
   EXPECT_EQ(QtNameFilters("Hex text (*.hex.txt)|*.hex.txt; *.txt|All files (*.*)|*.*"),
-            (QStringList{"Hex text (*.hex.txt *.txt)", "All files (*)"}));
-  EXPECT_EQ(QtNameFilters("Compressed (*.zip)|*.zip"), QStringList{"Compressed (*.zip)"});
+            (QStringList{"Hex text (*.hex.txt) (*.hex.txt *.txt)", "All files (*.*) (*)"}));
+  EXPECT_EQ(QtNameFilters("Compressed (*.zip)|*.zip"), QStringList{"Compressed (*.zip) (*.zip)"});
 }
 
 TEST(StandardErrorBox, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
