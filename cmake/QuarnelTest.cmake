@@ -15,7 +15,9 @@ function(quarnel_add_gtest program)
     message(FATAL_ERROR "quarnel_add_gtest(${program}): LABELS and TIMEOUT are required")
   endif()
   add_test(NAME ${program} COMMAND ${program})
-  set_tests_properties(${program} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT})
+  # The cost tells a fresh `ctest -j` to start the long programs first (it has no timings of its own yet);
+  # the timeout is a few times the run, so it orders them well enough.
+  set_tests_properties(${program} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} COST ${arg_TIMEOUT})
   if(arg_ENVIRONMENT)
     set_tests_properties(${program} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
