@@ -12,7 +12,7 @@ namespace quarnel {
 namespace {
 // Large enough that a whole line of the usual formats sits in the reader's buffer, and that a writer
 // hands the system few, large writes.
-constexpr std::size_t BufferSize = 128 * 1024;
+constexpr std::size_t BufferSize = std::size_t{128} * 1024;
 constexpr unsigned char EndOfFileByte = 0x1A;
 }  // namespace
 
