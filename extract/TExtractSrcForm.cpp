@@ -85,6 +85,10 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
   QPalette label = Label3->palette();
   label.setColor(QPalette::WindowText, Qt::white);
   Label3->setPalette(label);
+  // What a screen reader says: the field by its label, the button by what it chooses.
+  Label3->setBuddy(DestFileEdit);
+  DestFileEdit->setAccessibleName(QStringLiteral("Location of destination file"));
+  BrowseDestBtn->setAccessibleName(QStringLiteral("Browse for the destination file"));
 
   connect(BrowseDestBtn, &QPushButton::clicked, this, [this] { BrowseDestBtnClick(BrowseDestBtn); });
   connect(ExtractBtn, &QPushButton::clicked, this, [this] { ExtractBtnClick(ExtractBtn); });

@@ -77,6 +77,15 @@ QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const
   return button;
 }
 
+// A screen reader names field by label, as a sighted user reads it (without the accelerator mark and
+// the closing colon), and relates the two.
+void NameFromLabel(QWidget* field, QLabel* label) {
+  label->setBuddy(field);
+  QString name = label->text().remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  field->setAccessibleName(name);
+}
+
 }  // namespace
 
 TBinToHexForm::TBinToHexForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -176,6 +185,14 @@ void TBinToHexForm::BuildControls() {
   // A click may still put the caret there, to select and copy a result.
   ProgressEdit->setFocusPolicy(Qt::ClickFocus);
   StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false);
+
+  NameFromLabel(SrcFileEdit, Label2);
+  NameFromLabel(DestFileEdit, Label3);
+  NameFromLabel(HexPairsCSpinEdit, Label4);
+  NameFromLabel(ProgressEdit, Label7);
+  // Two buttons read "Browse...": heard one after the other they must say which file each one chooses.
+  BrowseSrcBtn->setAccessibleName(QStringLiteral("Browse for the source file"));
+  BrowseDestBtn->setAccessibleName(QStringLiteral("Browse for the destination file"));
 }
 
 void TBinToHexForm::SetTabOrder() {
