@@ -27,12 +27,13 @@ TEST_F(MainWindowTest, StartDuringAWaitRunsANewGameInsideAndTheOldOneEndsWithout
   CreateForm();
   form->DelayNone1->trigger();
   int depthInside = 0;
-  When([&] { return WaitingForPerson(*form); }, [&] {
-    // While the person hesitates, the computer takes over X and Start is chosen again.
-    form->Computer1->trigger();
-    When([&] { return true; }, [&] { depthInside = form->CurrentMatch().NestingDepth(); });
-    form->StartGame1->trigger();
-  });
+  When([&] { return WaitingForPerson(*form); },
+       [&] {
+         // While the person hesitates, the computer takes over X and Start is chosen again.
+         form->Computer1->trigger();
+         When([&] { return true; }, [&] { depthInside = form->CurrentMatch().NestingDepth(); });
+         form->StartGame1->trigger();
+       });
   form->StartGame1->trigger();
   EXPECT_EQ(depthInside, 2);
   EXPECT_EQ(form->CurrentMatch().NestingDepth(), 0);
@@ -49,11 +50,12 @@ TEST_F(MainWindowTest, ExitDuringContinuousPlayOfTwoComputersSavesAndStopsEveryt
   SetTwoComputersWithoutDelay();
   form->SaveConfigOnExit1->trigger();
   int framesAtExit = -1, gamesAtExit = -1;
-  When([&] { return form->state.gamesPlayed >= 2; }, [&] {
-    gamesAtExit = form->state.gamesPlayed;
-    form->Exit1->trigger();
-    framesAtExit = form->framesDrawn;
-  });
+  When([&] { return form->state.gamesPlayed >= 2; },
+       [&] {
+         gamesAtExit = form->state.gamesPlayed;
+         form->Exit1->trigger();
+         framesAtExit = form->framesDrawn;
+       });
   form->PlayContinuous1->trigger();
   EXPECT_TRUE(form->state.exiting);
   EXPECT_TRUE(form->state.gameOver);
@@ -105,13 +107,14 @@ TEST_F(MainWindowTest, HoldingStartDuringAMatchNestsNoDeeperThanTheLimit) {
   CreateForm();
   form->Human2->trigger();
   int deepest = 0;
-  Whenever([&] { return WaitingForPerson(*form); }, [&] {
-    deepest = std::max(deepest, form->CurrentMatch().NestingDepth());
-    if (form->CurrentMatch().NestingDepth() < Match::MaxNesting + 3) {
-      form->StartGame1->trigger();  // beyond the limit it is ignored and returns at once
-    }
-    if (form->CurrentMatch().NestingDepth() >= Match::MaxNesting) form->EndGame1->trigger();
-  });
+  Whenever([&] { return WaitingForPerson(*form); },
+           [&] {
+             deepest = std::max(deepest, form->CurrentMatch().NestingDepth());
+             if (form->CurrentMatch().NestingDepth() < Match::MaxNesting + 3) {
+               form->StartGame1->trigger();  // beyond the limit it is ignored and returns at once
+             }
+             if (form->CurrentMatch().NestingDepth() >= Match::MaxNesting) form->EndGame1->trigger();
+           });
   form->StartGame1->trigger();
   EXPECT_EQ(deepest, Match::MaxNesting);
   EXPECT_EQ(form->CurrentMatch().NestingDepth(), 0);

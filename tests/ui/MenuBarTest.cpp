@@ -11,9 +11,9 @@ namespace {
 
 // What the user finds in the menu bar, walked depth first in display order.
 struct SeenItem {
-  std::string path;     // captions from the menu bar down, joined by " > "
+  std::string path;  // captions from the menu bar down, joined by " > "
   std::string shortcut;
-  std::string tick;     // "" not checkable, "bullet" / "check" when ticked, "-" when un-ticked
+  std::string tick;  // "" not checkable, "bullet" / "check" when ticked, "-" when un-ticked
   bool enabled;
   bool operator==(const SeenItem&) const = default;
 };

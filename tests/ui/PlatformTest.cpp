@@ -18,8 +18,7 @@ namespace quarnel {
 namespace {
 
 TEST(FilterList, SplitsDescriptionsAndPatternLists) {
-  const auto entries =
-      ParseFilterList("Hex text (*.hex.txt; *.txt)|*.hex.txt; *.txt|All files (*.*)|*.*");
+  const auto entries = ParseFilterList("Hex text (*.hex.txt; *.txt)|*.hex.txt; *.txt|All files (*.*)|*.*");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0], (FilterEntry{"Hex text (*.hex.txt; *.txt)", {"*.hex.txt", "*.txt"}}));
   EXPECT_EQ(entries[1], (FilterEntry{"All files (*.*)", {"*.*"}}));
@@ -34,15 +33,18 @@ TEST(FilterList, QtFiltersCarryTheRealPatternsAndMatchFilesWithoutDots) {
 }
 
 TEST(StandardErrorBox, AppendsAFullStopOnlyAfterCharactersBeyondIt) {
-  struct Case { const char* message; const char* shown; };
+  struct Case {
+    const char* message;
+    const char* shown;
+  };
   const Case cases[] = {
       {"'x' is not a valid integer value", "'x' is not a valid integer value."},
       {"Disk full.", "Disk full."},
-      {"Why?", "Why?."},        // '?' comes after '.'
-      {"Done!", "Done!"},       // '!' comes before '.'
+      {"Why?", "Why?."},   // '?' comes after '.'
+      {"Done!", "Done!"},  // '!' comes before '.'
       {"ends in space ", "ends in space "},
       {"", ""},
-      {"path/", "path/."},     // '/' comes after '.'
+      {"path/", "path/."},  // '/' comes after '.'
   };
   for (const Case& c : cases) EXPECT_EQ(StandardErrorText(c.message), c.shown) << c.message;
 }
@@ -108,8 +110,7 @@ TEST(QtDialogs, MessageBoxHasKindCaptionIconAndReturnsTheButton) {
     icon = box.icon();
     box.button(QMessageBox::No)->click();
   });
-  EXPECT_EQ(dialogs.ShowMessage("Overwrite?", MessageKind::Error, MessageButtons::YesNoCancel),
-            MessageResult::No);
+  EXPECT_EQ(dialogs.ShowMessage("Overwrite?", MessageKind::Error, MessageButtons::YesNoCancel), MessageResult::No);
   EXPECT_EQ(caption, "Error");
   EXPECT_EQ(icon, QMessageBox::Critical);
 
@@ -126,8 +127,7 @@ TEST(QtDialogs, MessageBoxHasKindCaptionIconAndReturnsTheButton) {
 TEST(QtDialogs, ClosingAYesNoCancelBoxAnswersCancel) {
   QtDialogs dialogs;
   WhenBoxOpens([](QMessageBox& box) { box.close(); });
-  EXPECT_EQ(dialogs.ShowMessage("Overwrite?", MessageKind::Error, MessageButtons::YesNoCancel),
-            MessageResult::Cancel);
+  EXPECT_EQ(dialogs.ShowMessage("Overwrite?", MessageKind::Error, MessageButtons::YesNoCancel), MessageResult::Cancel);
 }
 
 TEST(QtDialogs, StandardErrorBoxHasTheTitleAndTheStopIcon) {

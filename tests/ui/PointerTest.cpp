@@ -6,15 +6,14 @@ namespace {
 
 TEST_F(MainWindowTest, ReleaseRecordsTheCellWithRightAndBottomEdgesInside) {
   CreateForm();
-  struct Case { int x, y, expectedCell; };
+  struct Case {
+    int x, y, expectedCell;
+  };
   const Case cases[] = {
-      {128, 110, 8},  // right and bottom edge of cell 8
-      {128, 80, 8},
-      {129, 80, -7},  // just right of cell 8: unchanged
-      {140, 80, -7},  // the gap between the first and second columns: unchanged
-      {48, 50, 8},
-      {342, 270, 0},
-      {200, 120, -7},  // the gap between the first and second rows
+      {128, 110, 8},                                 // right and bottom edge of cell 8
+      {128, 80, 8},  {129, 80, -7},                  // just right of cell 8: unchanged
+      {140, 80, -7},                                 // the gap between the first and second columns: unchanged
+      {48, 50, 8},   {342, 270, 0}, {200, 120, -7},  // the gap between the first and second rows
       {154, 130, 4},
   };
   for (const Case& c : cases) {
@@ -33,11 +32,13 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
   EXPECT_EQ(WidgetCursor(view), CursorShape::Default) << "no game runs";
 
   form->state.gameOver = false;
-  struct Case { int x, y; CursorShape shape; };
+  struct Case {
+    int x, y;
+    CursorShape shape;
+  };
   const Case cases[] = {
-      {128, 110, CursorShape::PointingHand}, {129, 80, CursorShape::Default},
-      {140, 80, CursorShape::Default},       {200, 160, CursorShape::PointingHand},
-      {5, 5, CursorShape::Default},          {342, 270, CursorShape::PointingHand},
+      {128, 110, CursorShape::PointingHand}, {129, 80, CursorShape::Default}, {140, 80, CursorShape::Default},
+      {200, 160, CursorShape::PointingHand}, {5, 5, CursorShape::Default},    {342, 270, CursorShape::PointingHand},
   };
   form->state.board = 0;
   PlaceMark(form->state.board, 4, OMark);  // taken cells show the hand as well
@@ -75,26 +76,25 @@ TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer)
     return !s.gameOver && s.xToMove && !form->drawing &&
            (s.clickedCell == -1 || (s.clickedCell >= 0 && MarkAt(s.board, s.clickedCell) != EmptyMark));
   };
-  Whenever(xWaits,
-           [&] {
-             if (!triedTaken && form->state.board != 0) {
-               triedTaken = true;
-               for (int cell = 0; cell < 9; ++cell) {
-                 if (MarkAt(form->state.board, cell) == OMark) {
-                   Release(CellCentre(cell));
-                   EXPECT_EQ(MarkAt(form->state.board, cell), OMark);
-                   return;
-                 }
-               }
-             }
-             for (int cell : preference) {
-               if (MarkAt(form->state.board, cell) == EmptyMark) {
-                 clicked.push_back(cell);
-                 Release(CellCentre(cell));
-                 return;
-               }
-             }
-           });
+  Whenever(xWaits, [&] {
+    if (!triedTaken && form->state.board != 0) {
+      triedTaken = true;
+      for (int cell = 0; cell < 9; ++cell) {
+        if (MarkAt(form->state.board, cell) == OMark) {
+          Release(CellCentre(cell));
+          EXPECT_EQ(MarkAt(form->state.board, cell), OMark);
+          return;
+        }
+      }
+    }
+    for (int cell : preference) {
+      if (MarkAt(form->state.board, cell) == EmptyMark) {
+        clicked.push_back(cell);
+        Release(CellCentre(cell));
+        return;
+      }
+    }
+  });
   form->StartGame1->trigger();
   ASSERT_TRUE(form->state.gameOver);
   EXPECT_TRUE(triedTaken);

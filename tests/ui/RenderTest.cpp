@@ -178,13 +178,14 @@ TEST_F(MainWindowTest, NestedDrawFrameDrawsNothingButAReleaseStillRecordsItsCell
   CreateForm();
   int framesBefore = -1, framesAfter = -1;
   bool wasDrawing = false;
-  When([] { return true; }, [&] {
-    wasDrawing = form->drawing;
-    framesBefore = form->framesDrawn;
-    form->DrawFrame();
-    form->FormMouseUp(form.get(), Qt::LeftButton, {}, 128, 110);
-    framesAfter = form->framesDrawn;
-  });
+  When([] { return true; },
+       [&] {
+         wasDrawing = form->drawing;
+         framesBefore = form->framesDrawn;
+         form->DrawFrame();
+         form->FormMouseUp(form.get(), Qt::LeftButton, {}, 128, 110);
+         framesAfter = form->framesDrawn;
+       });
   form->state.clickedCell = 0;
   form->DrawFrame();
   EXPECT_TRUE(wasDrawing);

@@ -46,8 +46,14 @@ TEST(TextPainter, DrawsExactlyWhatAFreshLayoutDrawsAndReusesLayouts) {
 
 TEST(TextPainter, LabelAndNumberSetApartLookExactlyLikeTheJoinedText) {
   TextPainter texts;
-  const char* labels[] = {"Total boards evaluated: ", "Max evaluated in 1 move: ", "Boards evaluated current move: ",
-                          "Games Played: ", "Wins X: ", "Wins O: ", "Ties: ", "Frames Drawn: "};
+  const char* labels[] = {"Total boards evaluated: ",
+                          "Max evaluated in 1 move: ",
+                          "Boards evaluated current move: ",
+                          "Games Played: ",
+                          "Wins X: ",
+                          "Wins O: ",
+                          "Ties: ",
+                          "Frames Drawn: "};
   const std::int32_t values[] = {0, 1, 7, 10, 42, 509, 1234567890, -3, -2147483647 - 1, 2147483647, 11111, 98760};
   const QFont font = StandInFont(8);
   for (const char* label : labels) {

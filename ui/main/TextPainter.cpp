@@ -25,8 +25,8 @@ const TextPainter::Layout& TextPainter::LayoutOf(const QFont& font, const QStrin
   return found->second;
 }
 
-void TextPainter::Draw(QPainter& painter, const QFont& font, int x, int y, const QString& text,
-                       const QColor& colour, bool opaque) {
+void TextPainter::Draw(QPainter& painter, const QFont& font, int x, int y, const QString& text, const QColor& colour,
+                       bool opaque) {
   const Layout& layout = LayoutOf(font, text);
   painter.setFont(font);
   if (opaque) painter.fillRect(x, y, layout.advance, layout.lineHeight, Qt::black);

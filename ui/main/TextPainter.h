@@ -19,8 +19,7 @@ class TextPainter {
  public:
   // Draws text in font and colour with the top-left corner of its box at (x, y); the box is the text's
   // advance width by the font's line height. Opaque: the box is filled with black first.
-  void Draw(QPainter& painter, const QFont& font, int x, int y, const QString& text, const QColor& colour,
-            bool opaque);
+  void Draw(QPainter& painter, const QFont& font, int x, int y, const QString& text, const QColor& colour, bool opaque);
   // Draws label followed directly by value in decimal, exactly as Draw would draw the joined text. The
   // number is set digit by digit from kept layouts: the labels never change, the numbers often do.
   // Relies on the face having no kerning into or between digits; the tests check that it has none.
