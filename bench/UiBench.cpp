@@ -1,6 +1,6 @@
 // The main window's speed on the off-screen platform: one whole frame (built, shown, events processed),
-// continuous play of two Smart Alec computers with every frame drawn, and building the window up to its
-// first frame on screen.
+// the same with numbers that change every frame, continuous play of two Smart Alec computers with every
+// frame drawn, and building the window up to its first frame on screen.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,25 @@ void BM_DrawFrame(benchmark::State& bench) {
   bench.counters["frames"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same frame with new numbers every time, as in continuous play: the statistics drawn afresh and
+// the board's words announced as changed each frame.
+void BM_DrawFrameNewNumbers(benchmark::State& bench) {
+  WindowHarness harness;
+  TQRNForm& form = *harness.form;
+  form.state.matchStarted = true;
+  form.state.showStats = true;
+  form.state.showFrames = true;
+  for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
+    PlaceMark(form.state.board, cell, mark);
+  }
+  for (auto _ : bench) {
+    form.state.evalThisMove = (form.state.evalThisMove + 7919) % 60000;
+    form.state.evalTotal += form.state.evalThisMove;
+    form.DrawFrame();
+  }
+}
+BENCHMARK(BM_DrawFrameNewNumbers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ContinuousPlay(benchmark::State& bench) {
   constexpr int GamesPerRun = 200;

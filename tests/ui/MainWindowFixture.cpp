@@ -116,6 +116,10 @@ void MainWindowTest::Release(QPoint at, Qt::MouseButton button) {
   QTest::mouseRelease(form->ClientArea(), button, {}, at);
 }
 
+void MainWindowTest::Type(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+}
+
 void MainWindowTest::SetTwoComputersWithoutDelay() {
   form->Computer1->trigger();
   form->Computer2->trigger();

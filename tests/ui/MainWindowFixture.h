@@ -53,6 +53,8 @@ class MainWindowTest : public ::testing::Test {
   // The centre of a cell, in client coordinates.
   QPoint CellCentre(int cell) const;
   void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton);
+  // Presses and releases key as a person would: it goes to whatever holds the keyboard focus.
+  static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
   void SetTwoComputersWithoutDelay();
 

@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <sys/stat.h>
 #include <ctime>
 #include <filesystem>
-#include <sys/stat.h>
 #include <utility>
 
 #include "platform/Dialogs.h"
@@ -35,16 +35,18 @@ void CreateFolderOf(const std::string& path) {
 }  // namespace
 
 TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
       settingsPath_(std::move(settingsPath)) {
   // The window from its layout: caption, black fixed-size client area below the menu bar, menus.
   setWindowTitle(QString::fromLatin1(Caption));
   view_ = new BoardView(*this);
   view_->setFixedSize(ClientWidth, ClientHeight);
   setCentralWidget(view_);
+  view_->setFocus();
   BuildMenus();
+  BuildKeys();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   font8_ = StandInFont(8);
   font10_ = StandInFont(10);
@@ -75,9 +77,7 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
   }
   gridBitmap = WithWhiteTransparent(grid);
 
-  // Every cell is 80 x 60, so the marks are fitted once, nearest pixel, keeping their 16 colours.
-  xPicture_ = WithWhiteTransparent(XPicture().scaled(80, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  oPicture_ = WithWhiteTransparent(OPicture().scaled(80, 60, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  PrepareMarkPictures(1.0);
 
   const int columnLeft[3] = {boardLeft + 12, boardLeft + 80 + 38, boardLeft + 2 * 80 + 66};
   const int rowTop[3] = {boardTop + 10, boardTop + 60 + 30, boardTop + 2 * 60 + 50};
@@ -94,9 +94,41 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
   LoadSettings();
 }
 
-TQRNForm::~TQRNForm() = default;
+TQRNForm::~TQRNForm() {
+  for (QWidget* window : {extractSourceWindow_.data(), converterWindow_.data()}) {
+    if (window != nullptr && window->parentWidget() == this) window->setParent(nullptr, window->windowFlags());
+  }
+}
+
+void TQRNForm::SetExtractSourceWindow(QWidget* window) {
+  extractSourceWindow_ = window;
+  JoinSideWindow(window);
+}
+
+void TQRNForm::SetConverterWindow(QWidget* window) {
+  converterWindow_ = window;
+  JoinSideWindow(window);
+}
+
+void TQRNForm::JoinSideWindow(QWidget* window) {
+  if (window == nullptr || window->parentWidget() == this) return;
+  const bool visible = window->isVisible();
+  window->setParent(this, window->windowFlags() | Qt::Window);
+  if (visible) window->show();
+}
 
 QWidget* TQRNForm::ClientArea() const { return view_; }
+
+void TQRNForm::PrepareMarkPictures(qreal ratio) {
+  // Every cell is 80 x 60 window pixels, so the marks are fitted once per pixel ratio, nearest pixel,
+  // keeping their 16 colours: on a denser screen they are enlarged as pixel art, not blurred.
+  const int width = qRound(80 * ratio);
+  const int height = qRound(60 * ratio);
+  xPicture_ = WithWhiteTransparent(XPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  oPicture_ = WithWhiteTransparent(OPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  xPicture_.setDevicePixelRatio(ratio);
+  oPicture_.setDevicePixelRatio(ratio);
+}
 
 void TQRNForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
 

@@ -33,6 +33,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "game/Match.h"
 #include "game/MatchHost.h"
@@ -45,6 +46,7 @@
 
 class QAction;
 class QMenu;
+class QKeyEvent;
 class QPainter;
 
 namespace quarnel {
@@ -73,8 +75,9 @@ class TQRNForm final : public QMainWindow, public MatchHost {
 
   // The source extraction window and the converter window, shown by their menu commands; until they
   // are set those commands do nothing.
-  void SetExtractSourceWindow(QWidget* window) { extractSourceWindow_ = window; }
-  void SetConverterWindow(QWidget* window) { converterWindow_ = window; }
+  // Each becomes a window that belongs to this one (see JoinSideWindow).
+  void SetExtractSourceWindow(QWidget* window);
+  void SetConverterWindow(QWidget* window);
   // The size in bytes of the extraction window's payload, asked each time the File menu opens. Without
   // a provider there is no payload.
   void SetPayloadSizeProvider(std::function<std::int64_t()> provider) { payloadSize_ = std::move(provider); }
@@ -83,6 +86,12 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   void FormPaint(QObject* Sender = nullptr);
   void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
   void FormMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  // A key pressed while the window is active. A digit key that plays a cell is taken (Key becomes 0) and
+  // acts as a pointer release over that cell; any other key is left alone.
+  void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  // The cell a key plays, by its place on a keypad (7 8 9 the top row, 1 2 3 the bottom one), from the
+  // main row or the keypad, Num Lock on or off; -1 for any other key or with Ctrl, Alt or Meta.
+  static int CellOfKey(int Key, Qt::KeyboardModifiers Shift);
   void FormClose(QObject* Sender = nullptr);
   void File1Click(QObject* Sender = nullptr);
   void ExtractSourceCode1Click(QObject* Sender = nullptr);
@@ -171,20 +180,24 @@ class TQRNForm final : public QMainWindow, public MatchHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend class BoardView;
 
   void BuildMenus();
+  void BuildKeys();
   void LoadSettings();
   void SaveSettings();
   void ShowSettingsMessage(const SettingsMessage& message);
-  void ApplySide(const SideConfig& side, QAction* human, QAction* computer, QMenu* difficultyMenu,
-                 QAction* doofis, QAction* laddy, QAction* smartAlec);
+  void ApplySide(const SideConfig& side, QAction* human, QAction* computer, QMenu* difficultyMenu, QAction* doofis,
+                 QAction* laddy, QAction* smartAlec);
   void SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu);
   void SetDifficulty(QAction* chosen, QAction* doofis, QAction* laddy, QAction* smartAlec);
   void DrawStatus(QPainter& painter, bool& opaque);
   void DrawStatistics(QPainter& painter, bool opaque);
+  // Fits the mark pictures to the cells at ratio device pixels per window pixel.
+  void PrepareMarkPictures(qreal ratio);
   // Called by the client area's paint event: shows the last frame; queues FormPaint unless DrawFrame
   // itself asked for this paint.
   void PaintClientArea(QPainter& painter);
@@ -193,7 +206,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   Match match_{state, *this, random_};
   MenuTicks ticks_;
   BoardView* view_ = nullptr;
-  QImage xPicture_;  // already fitted to the 80 x 60 cells, white transparent
+  QImage xPicture_;  // already fitted to the 80 x 60 cells at the frame's pixel ratio, white transparent
   QImage oPicture_;
   QFont font8_;  // the stand-in face at 8, 10 and 14 points
   QFont font10_;
@@ -203,8 +216,12 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   bool formPaintQueued_ = false;
   bool exitStarted_ = false;
   bool imagesReleased_ = false;
-  QWidget* extractSourceWindow_ = nullptr;
-  QWidget* converterWindow_ = nullptr;
+  // A side window stays a window of its own, but belongs to this one for the desktop: no taskbar entry
+  // of its own, kept above the main window. This window does not own it: whoever made it destroys it,
+  // before or after this one.
+  void JoinSideWindow(QWidget* window);
+  QPointer<QWidget> extractSourceWindow_;
+  QPointer<QWidget> converterWindow_;
   std::function<std::int64_t()> payloadSize_;
   std::string settingsPath_;
 };

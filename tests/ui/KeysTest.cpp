@@ -1,0 +1,154 @@
+// Playing without a pointer: digit keys place marks through the pointer's path, Ctrl+N and Ctrl+Q.
+#include <QAction>
+
+#include "MainWindowFixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+// A wait for a person's move, seen from its own polling rather than from inside a frame.
+bool WaitingForPerson(const TQRNForm& form) {
+  return !form.state.gameOver && form.state.clickedCell == -1 && !form.drawing;
+}
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int cell;  // where the mark lands: 8 is the top-left cell, 0 the bottom-right one
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class DigitKeyTest : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// X's first move, made with the key alone while the match waits for it.
+TEST_P(DigitKeyTest, PlacesXInTheCellOfTheSamePlaceOnAKeypad) {
+  const KeyCase& c = GetParam();
+  CreateForm();
+  form->Human2->trigger();  // nobody moves but the person at the keys
+  form->DelayNone1->trigger();
+  When([&] { return WaitingForPerson(*form); }, [&] { Type(c.key, c.modifiers); });
+  When([&] { return form->state.board != 0; }, [&] { form->EndGame1->trigger(); });
+  form->StartGame1->trigger();
+  BoardWord expected = 0;
+  PlaceMark(expected, c.cell, XMark);
+  EXPECT_EQ(form->state.board, expected);
+  EXPECT_EQ(form->state.moveCount, 1);
+  const Rect& r = form->cellRects[c.cell];
+  EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "the X is drawn there";
+}
+
+constexpr Qt::KeyboardModifiers Main{};
+constexpr Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DigitKeyTest,
+    ::testing::Values(KeyCase{"Main7", Qt::Key_7, Main, 8}, KeyCase{"Main8", Qt::Key_8, Main, 7},
+                      KeyCase{"Main9", Qt::Key_9, Main, 6}, KeyCase{"Main4", Qt::Key_4, Main, 5},
+                      KeyCase{"Main5", Qt::Key_5, Main, 4}, KeyCase{"Main6", Qt::Key_6, Main, 3},
+                      KeyCase{"Main1", Qt::Key_1, Main, 2}, KeyCase{"Main2", Qt::Key_2, Main, 1},
+                      KeyCase{"Main3", Qt::Key_3, Main, 0}, KeyCase{"Pad7", Qt::Key_7, Pad, 8},
+                      KeyCase{"Pad8", Qt::Key_8, Pad, 7}, KeyCase{"Pad9", Qt::Key_9, Pad, 6},
+                      KeyCase{"Pad4", Qt::Key_4, Pad, 5}, KeyCase{"Pad5", Qt::Key_5, Pad, 4},
+                      KeyCase{"Pad6", Qt::Key_6, Pad, 3}, KeyCase{"Pad1", Qt::Key_1, Pad, 2},
+                      KeyCase{"Pad2", Qt::Key_2, Pad, 1}, KeyCase{"Pad3", Qt::Key_3, Pad, 0},
+                      // Num Lock off: the keypad's second meanings, same places.
+                      KeyCase{"PadHome", Qt::Key_Home, Pad, 8}, KeyCase{"PadUp", Qt::Key_Up, Pad, 7},
+                      KeyCase{"PadPageUp", Qt::Key_PageUp, Pad, 6}, KeyCase{"PadLeft", Qt::Key_Left, Pad, 5},
+                      KeyCase{"PadClear", Qt::Key_Clear, Pad, 4}, KeyCase{"PadRight", Qt::Key_Right, Pad, 3},
+                      KeyCase{"PadEnd", Qt::Key_End, Pad, 2}, KeyCase{"PadDown", Qt::Key_Down, Pad, 1},
+                      KeyCase{"PadPageDown", Qt::Key_PageDown, Pad, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, KeysThatPlayNoCellAreNotMoves) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case others[] = {
+      {Qt::Key_0, {}},
+      {Qt::Key_0, Qt::KeypadModifier},
+      {Qt::Key_5, Qt::ControlModifier},
+      {Qt::Key_5, Qt::AltModifier},
+      {Qt::Key_Home, {}},
+      {Qt::Key_Up, {}},  // arrows off the keypad
+      {Qt::Key_X, {}},
+  };
+  for (const Case& c : others) EXPECT_EQ(TQRNForm::CellOfKey(c.key, c.modifiers), -1) << c.key;
+}
+
+TEST_F(MainWindowTest, AKeyOutsideAWaitPlacesNothingAndTheNextWaitForgetsIt) {
+  CreateForm();
+  form->Human2->trigger();
+  form->DelayNone1->trigger();
+  const int frames = form->framesDrawn;
+  Type(Qt::Key_5);
+  EXPECT_EQ(form->state.board, 0u);
+  EXPECT_EQ(form->state.clickedCell, 4) << "recorded, as a pointer release is";
+  EXPECT_EQ(form->framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
+  // The match starts with the 5 still recorded; the wait must not take it as X's move.
+  BoardWord boardAtWait = 1;
+  When([&] { return WaitingForPerson(*form); },
+       [&] {
+         boardAtWait = form->state.board;
+         form->EndGame1->trigger();
+       });
+  form->StartGame1->trigger();
+  EXPECT_EQ(boardAtWait, 0u);
+  EXPECT_EQ(form->state.board, 0u);
+}
+
+TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
+  CreateForm();
+  form->Human2->trigger();
+  form->DelayNone1->trigger();
+  // X takes the top-left cell with 7; O tries the same cell with 7, then takes the centre with 5.
+  int step = 0;
+  BoardWord afterTakenKey = 0;
+  Whenever([&] { return WaitingForPerson(*form); },
+           [&] {
+             switch (step++) {
+               case 0: Type(Qt::Key_7); break;
+               case 1:
+                 Type(Qt::Key_7, Qt::KeypadModifier);
+                 afterTakenKey = form->state.board;
+                 Type(Qt::Key_5, Qt::KeypadModifier);
+                 break;
+               default: form->EndGame1->trigger();
+             }
+           });
+  form->StartGame1->trigger();
+  BoardWord xOnly = 0;
+  PlaceMark(xOnly, 8, XMark);
+  EXPECT_EQ(afterTakenKey, xOnly);
+  BoardWord expected = xOnly;
+  PlaceMark(expected, 4, OMark);
+  EXPECT_EQ(form->state.board, expected);
+  EXPECT_EQ(form->state.moveCount, 2);
+}
+
+TEST_F(MainWindowTest, CtrlNStartsAMatchAsF3DoesAndTheMenuStillShowsF3) {
+  CreateForm();
+  SetTwoComputersWithoutDelay();
+  Type(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(form->state.matchStarted);
+  EXPECT_EQ(form->state.winner, 0) << "two Smart Alecs tie";
+  EXPECT_EQ(form->state.ties, 1);
+  EXPECT_EQ(form->StartGame1->shortcut(), QKeySequence(Qt::Key_F3));
+}
+
+TEST_F(MainWindowTest, CtrlQExitsAsFileExitDoesDuringAMatch) {
+  CreateForm();
+  form->SaveConfigOnExit1->trigger();
+  When([&] { return WaitingForPerson(*form); }, [&] { Type(Qt::Key_Q, Qt::ControlModifier); });
+  form->StartGame1->trigger();
+  EXPECT_TRUE(form->state.exiting);
+  EXPECT_TRUE(form->state.gameOver);
+  EXPECT_TRUE(form->ImagesReleased());
+  EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n100\r\n000\r\n110\r\n"));
+  EXPECT_TRUE(form->Exit1->shortcut().isEmpty()) << "File, Exit shows no key";
+}
+
+}  // namespace
+}  // namespace quarnel::testing
