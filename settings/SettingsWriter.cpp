@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
@@ -49,7 +50,9 @@ std::optional<std::string> FinalTarget(const std::string& path) {
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) == target.size()) return std::nullopt;
     target.resize(static_cast<std::size_t>(length));
-    current = target.front() == '/' ? target : FolderPart(current) + target;
+    // A relative target is read from the link's own folder.
+    if (target.front() != '/') target.insert(0, FolderPart(current));
+    current = std::move(target);
   }
   return std::nullopt;
 }
