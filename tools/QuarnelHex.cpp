@@ -17,7 +17,7 @@ constexpr int ExitUsage = 2;
 // Help and version go to stdout; a stdout that cannot take them (a full disk) is a failure.
 int Print(const char* text) {
   std::fputs(text, stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fputs("quarnel-hex: cannot write to standard output\n", stderr);
     return ExitFailed;
   }

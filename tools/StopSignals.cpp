@@ -23,7 +23,7 @@ sigset_t StopSet() {
 
 void OnStop(int signal) {
   if (fileToRemove[0] != '\0') ::unlink(fileToRemove);
-  if (progressLineShown) {
+  if (progressLineShown != 0) {
     static constexpr char Clear[] = "\r\033[K";
     ssize_t ignored = ::write(STDERR_FILENO, Clear, sizeof Clear - 1);
     (void)ignored;

@@ -4,7 +4,7 @@
 // runs it in a loop stops too. All of it happens inside the handler with async-signal-safe calls, so
 // the program ends at once even while it waits in open() or read().
 
-#include <signal.h>
+#include <csignal>
 
 #include <string>
 

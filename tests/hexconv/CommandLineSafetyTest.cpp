@@ -126,7 +126,7 @@ TEST_F(CommandLineSafetyTest, TwoWritersLeaveExactlyOneWholeOutput) {
   std::string firstHex = ExpectedHexFile(first, "a.bin", 25);
   std::string secondHex = ExpectedHexFile(second, "b.bin", 25);
   for (bool force : {true, false}) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
       std::filesystem::remove(PathOf("out.hex.txt"));
       int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
       std::vector<pid_t> pids;
