@@ -243,12 +243,21 @@ TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{".stdout", ".stderr", "a.bin", "dangling", "link", "sub"}));
 }
 
-// Binary data is not written to a terminal; hex text may be.
-TEST_F(CommandLineSafetyTest, ToBinRefusesATerminal) {
+// A terminal gets no binary data, but it gets the progress bar, which a file never does (the quiet
+// runs elsewhere show that). The bar is cleared again before the program ends.
+TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
   int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(terminal, 0);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  auto drain = [master] {
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    return seen;
+  };
+
   Put(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
   int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   for (const std::string& destination : {std::string("-"), std::string(::ptsname(master))}) {
@@ -261,10 +270,23 @@ TEST_F(CommandLineSafetyTest, ToBinRefusesATerminal) {
   EXPECT_EQ(Bytes(PathOf(".stderr")),
             "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n"
             "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n");
-  // Nothing reached the terminal.
-  ::fcntl(master, F_SETFL, O_NONBLOCK);
-  char byte;
-  EXPECT_EQ(::read(master, &byte, 1), -1);
+  EXPECT_EQ(drain(), "");
+
+  // Three progress points, at 0, 33 and 66 per cent of 40 cells.
+  Put(PathOf("b.bin"), RandomBytes(300'000));
+  int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  pid_t pid = Spawn({Program(), "to-hex", PathOf("b.bin"), PathOf("b.hex.txt")}, {Closed, sink, terminal});
+  std::optional<int> status = WaitWithin(pid, Watchdog);
+  ::close(sink);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  std::string shown = drain();
+  for (const std::string& bar :
+       {"[" + std::string(40, ' ') + "] 0%", "[" + std::string(13, '#') + std::string(27, ' ') + "] 33%",
+        "[" + std::string(26, '#') + std::string(14, ' ') + "] 66%"}) {
+    EXPECT_NE(shown.find("\r" + bar + "\033[K"), std::string::npos) << bar;
+  }
+  EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
   ::close(terminal);
   ::close(master);
 }
