@@ -1,7 +1,5 @@
 #include "hexconv/ui/DestinationProposal.h"
 
-#include <sys/stat.h>
-
 #include "files/FileFacts.h"
 #include "files/TextFile.h"
 
@@ -27,9 +25,7 @@ std::string ReadHeaderLine(TextFileReader& reader) {
 }  // namespace
 
 std::optional<SourceKind> InspectSource(const std::string& path, const std::string& hexHeader) {
-  // A FIFO or a device would block the window on open or read; only regular files are sources.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // The reader opens regular files only, so a FIFO or a device cannot hold the window here.
   TextFileReader reader;
   if (!reader.Open(path)) return std::nullopt;
   SourceKind kind;
