@@ -111,8 +111,9 @@ TEST_F(SettingsFolderTest, AFolderThatCannotBeMadeShowsTheSaveError) {
   CreateForm();
   form->SaveConfigOnExit1->trigger();
   form->Exit1->trigger();
-  ASSERT_EQ(dialogs.Texts().size(), 1u);
-  EXPECT_EQ(dialogs.Texts()[0],
+  // Start-up may already have said that the file cannot be opened; the save's own box comes last.
+  ASSERT_FALSE(dialogs.Texts().empty());
+  EXPECT_EQ(dialogs.Texts().back(),
             "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
             "write protected.");
   EXPECT_TRUE(form->state.exiting) << "the exit goes on";
