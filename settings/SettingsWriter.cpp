@@ -134,9 +134,15 @@ Replacement ReplaceByRename(const std::string& target, const struct stat* old, c
     }
     named = ok;
   }
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  // A folder with the sticky bit (as /tmp) lets only the owner replace a file that is not its own.
+  bool renameRefused = false;
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    renameRefused = old != nullptr && (errno == EPERM || errno == EACCES);
+  }
   if (!ok && named) ::unlink(temporary.c_str());
   ok = ::close(fd) == 0 && ok;
+  if (renameRefused) return Replacement::WriteInPlace;
   if (!ok) return Replacement::Failed;
 
   // The rename itself reaches the disk with the folder.

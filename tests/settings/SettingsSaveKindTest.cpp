@@ -156,6 +156,25 @@ TEST_F(SettingsSaveKindTest, WhatTheUserMayWriteDecidesNotTheFolder) {
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
 }
 
+// In a folder with the sticky bit, another user's file may be written but not replaced: it is saved in
+// place, and nothing is left beside it.
+TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  TempFolder::Put(settings_, OldFile);
+  ASSERT_EQ(::chmod(settings_.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 01777), 0);
+  const ino_t inode = StatOf(settings_).st_ino;
+
+  const auto saved = AsOtherUser([&] { return Save(settings_); });
+
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
+  EXPECT_EQ(saved.exitCode, 0);
+  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(StatOf(settings_).st_ino, inode);
+  EXPECT_EQ(StatOf(settings_).st_uid, 0u);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
 // A save killed at random moments, many times over: the file is always one whole version or the
 // other. A save killed in the instant between naming its new file and renaming it may leave that name;
 // the next save removes it, so nothing stays for good.
