@@ -1,5 +1,7 @@
 // The two side windows, opened from the main window's menus with the pointer, in a real X server.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "QuarnelE2E.h"
@@ -55,6 +57,36 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
   ASSERT_TRUE(fs::exists(target));
   const std::string check = "unzip -tq '" + target + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(check.c_str()), 0) << "the extracted file is not a sound zip archive";
+}
+
+// A FIFO that nobody reads, chosen as the destination: the program refuses it at once with its error
+// box, where it used to freeze inside open() for good.
+TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
+  const std::string fifo = (dir_ / "pipe.zip").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(Launch());
+  ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."
+  auto extract = x_->WaitForWindow("Extract Source Code", 10s);
+  ASSERT_TRUE(extract.has_value()) << "the extraction window did not appear";
+
+  ClickWindow(*extract, 477 + 34, 30 + 12);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(x_->Xdotool("key ctrl+a"), 0);
+  ASSERT_EQ(x_->Xdotool("type --delay 5 '" + fifo + "'"), 0);
+  ASSERT_EQ(x_->Xdotool("key Return"), 0);
+  // The save dialog asks whether to replace what is there; "y" answers Yes.
+  std::this_thread::sleep_for(800ms);
+  ASSERT_EQ(x_->Xdotool("key y"), 0);
+  std::this_thread::sleep_for(800ms);
+
+  ClickWindow(*extract, 223 + 52, 64 + 12);
+  auto refused = x_->WaitForWindow("Error", 10s, /*exact=*/true);
+  ASSERT_TRUE(refused.has_value()) << "no error box: the program is waiting on the FIFO";
+  std::this_thread::sleep_for(300ms);
+  x_->Xdotool("key Return");
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
