@@ -22,7 +22,6 @@ struct PayloadDecodeOutcome {
 // Decodes payload lines (split at every CR or LF; empty lines yield nothing) into output[0, size),
 // each line through HexToBytes. output holds at least size bytes and is never written beyond them.
 // digits is the working text: it holds each line's digits in turn and is left empty.
-PayloadDecodeOutcome DecodePayload(std::string_view lines, std::size_t size, std::uint8_t* output,
-                                   std::string& digits);
+PayloadDecodeOutcome DecodePayload(std::string_view lines, std::size_t size, std::uint8_t* output, std::string& digits);
 
 }  // namespace quarnel

@@ -47,9 +47,8 @@ std::optional<std::string> TExtractSrcForm::SaveDialog::Execute() {
 }
 
 TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("ExtractSrcForm"));
   setWindowTitle(QString::fromLatin1(Caption));
@@ -143,9 +142,9 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   ExtractBtn->setEnabled(false);
   BinaryFileWriter file;
   if (!file.Open(path)) {
-    dialogs.ShowMessage("Unable to open / create file for writing:\n\n" + path +
-                            "\n\nPlease make sure the disk is accessible.",
-                        MessageKind::Error, MessageButtons::Ok);
+    dialogs.ShowMessage(
+        "Unable to open / create file for writing:\n\n" + path + "\n\nPlease make sure the disk is accessible.",
+        MessageKind::Error, MessageButtons::Ok);
     return;
   }
   SetWidgetCursor(*this, CursorShape::Hourglass);
@@ -155,8 +154,7 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
     // Whatever reached the file stays there; the boxes say it is not the whole archive.
     payloadHex.clear();
     ShowStandardError(error.what());
-    dialogs.ShowMessage("Error occured in function: ExtractBtnClick()", MessageKind::Error,
-                        MessageButtons::Ok);
+    dialogs.ShowMessage("Error occured in function: ExtractBtnClick()", MessageKind::Error, MessageButtons::Ok);
     file.Abandon();
   }
   SetWidgetCursor(*this, CursorShape::Default);
@@ -172,8 +170,7 @@ void TExtractSrcForm::WritePayload(BinaryFileWriter& file) {
     throw std::runtime_error(
         decoded.result == PayloadDecodeResult::BadLine
             ? "The embedded source archive is damaged: invalid hex pairs at line " + std::to_string(decoded.line)
-            : "The embedded source archive is damaged: its lines do not hold " + std::to_string(size) +
-                  " bytes");
+            : "The embedded source archive is damaged: its lines do not hold " + std::to_string(size) + " bytes");
   }
   file.Write(buffer.data(), size);
   file.Close();

@@ -15,9 +15,7 @@ constexpr std::size_t EndRecordLength = 22;
 constexpr std::uint16_t TimestampField = 0x5455;
 constexpr std::uint16_t OwnerField = 0x7875;
 
-std::uint32_t Read16(const std::vector<std::uint8_t>& z, std::size_t at) {
-  return z[at] | (z[at + 1] << 8);
-}
+std::uint32_t Read16(const std::vector<std::uint8_t>& z, std::size_t at) { return z[at] | (z[at + 1] << 8); }
 
 std::uint32_t Read32(const std::vector<std::uint8_t>& z, std::size_t at) {
   return z[at] | (z[at + 1] << 8) | (z[at + 2] << 16) | (static_cast<std::uint32_t>(z[at + 3]) << 24);

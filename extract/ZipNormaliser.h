@@ -10,9 +10,9 @@
 namespace quarnel {
 
 // Rewrites, in place and without changing any length: in every "UT" extra field (0x5455) the access
-// and change times become the modification time (0 when it has none); in every "ux" field (0x7875) owner and group become 0.
-// Both the local headers and the central directory are treated. Returns false, with a reason in
-// error, for anything that is not a plain single-disk zip (no zip64); zip is then left unchanged.
+// and change times become the modification time (0 when it has none); in every "ux" field (0x7875) owner and group
+// become 0. Both the local headers and the central directory are treated. Returns false, with a reason in error, for
+// anything that is not a plain single-disk zip (no zip64); zip is then left unchanged.
 bool NormaliseZip(std::vector<std::uint8_t>& zip, std::string& error);
 
 }  // namespace quarnel

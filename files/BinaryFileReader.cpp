@@ -1,7 +1,7 @@
 #include "files/BinaryFileReader.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "files/FileError.h"
 #include "files/OpenFile.h"

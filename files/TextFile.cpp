@@ -1,9 +1,9 @@
 #include "files/TextFile.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "files/OpenFile.h"
 

@@ -7,10 +7,10 @@ class QWidget;
 namespace quarnel {
 
 enum class CursorShape {
-  Default,       // the arrow
+  Default,  // the arrow
   PointingHand,
-  Hourglass,     // busy: the program does not respond meanwhile
-  Busy,          // an arrow with an hourglass: work runs, the window still answers
+  Hourglass,  // busy: the program does not respond meanwhile
+  Busy,       // an arrow with an hourglass: work runs, the window still answers
 };
 
 void SetWidgetCursor(QWidget& widget, CursorShape shape);

@@ -36,8 +36,6 @@ std::string MessageCaption(MessageKind kind) {
   return kind == MessageKind::Error ? std::string("Error") : ApplicationTitle();
 }
 
-void ShowStandardError(const std::string& message) {
-  CurrentDialogs().ShowErrorBox(StandardErrorText(message));
-}
+void ShowStandardError(const std::string& message) { CurrentDialogs().ShowErrorBox(StandardErrorText(message)); }
 
 }  // namespace quarnel

@@ -46,8 +46,8 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 MessageResult QtDialogs::ShowMessage(const std::string& text, MessageKind kind, MessageButtons buttons) {
-  QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  Q(MessageCaption(kind)), Q(text), QMessageBox::NoButton, nullptr);
+  QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, Q(MessageCaption(kind)),
+                  Q(text), QMessageBox::NoButton, nullptr);
   if (buttons == MessageButtons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

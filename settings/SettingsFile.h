@@ -33,8 +33,7 @@ struct LoadedSettings {
 // Starts from the given defaults and applies the file at path, if any. The file is applied only when
 // every digit it holds is valid; a file that ends early applies the lines it has and the missing lines
 // keep the given values. Never changes the file.
-LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
-                                const DisplayOptions& display);
+LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players, const DisplayOptions& display);
 
 // Saves the text to path and keeps the file what it was: a regular file with one name, in a folder that
 // takes a new file, is replaced atomically by one with its mode (and owner, where permitted); a link is

@@ -84,8 +84,8 @@ bool IsHeader(const SettingsToken& token) {
 // The Laddy digit wins over the Doofis digit; neither means Smart Alec.
 SideConfig SideFrom(const DigitLine& line) {
   const PlayerKind kind = line[0] ? PlayerKind::Human : PlayerKind::Computer;
-  const AIDifficulty difficulty =
-      line[2] ? AIDifficulty::Laddy : (line[1] ? AIDifficulty::Doofis : AIDifficulty::SmartAlec);
+  const AIDifficulty difficulty = line[2] ? AIDifficulty::Laddy
+                                          : (line[1] ? AIDifficulty::Doofis : AIDifficulty::SmartAlec);
   return SideConfig{kind, difficulty};
 }
 
@@ -93,8 +93,7 @@ SettingsMessage OpenFailure() { return SettingsMessage{SettingsMessage::Kind::Er
 
 }  // namespace
 
-LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players,
-                                const DisplayOptions& display) {
+LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& players, const DisplayOptions& display) {
   LoadedSettings result{players, display, std::nullopt};
   // "No file" only when nothing carries the name. Anything else there is a file that cannot be opened
   // when the reader refuses it: a folder, a pipe or a device (only regular files are read, so nothing
@@ -127,8 +126,7 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
     return result;
   }
   if (offending) {
-    result.message =
-        SettingsMessage{SettingsMessage::Kind::StandardErrorBox, "'" + *offending + NotAnIntegerSuffix};
+    result.message = SettingsMessage{SettingsMessage::Kind::StandardErrorBox, "'" + *offending + NotAnIntegerSuffix};
     return result;
   }
   if (lines[0]) result.players.x = SideFrom(*lines[0]);

@@ -11,8 +11,8 @@ namespace quarnel {
 
 struct SettingsToken {
   static constexpr std::size_t KeptBytes = 16;
-  std::string head;         // the token's first min(length, KeptBytes) bytes
-  std::size_t length = 0;   // the whole token's length in bytes
+  std::string head;        // the token's first min(length, KeptBytes) bytes
+  std::size_t length = 0;  // the whole token's length in bytes
 };
 
 class SettingsTokenizer {

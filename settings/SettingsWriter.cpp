@@ -7,12 +7,12 @@
 
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 #include "settings/SettingsFile.h"

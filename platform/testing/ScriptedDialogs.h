@@ -16,8 +16,8 @@ namespace quarnel {
 struct ShownDialog {
   enum class Type { Message, ErrorBox, OpenFile, SaveFile };
   Type type = Type::Message;
-  std::string text;     // the box's text (empty for file dialogs)
-  std::string caption;  // the box's caption (empty for file dialogs)
+  std::string text;                       // the box's text (empty for file dialogs)
+  std::string caption;                    // the box's caption (empty for file dialogs)
   MessageKind kind = MessageKind::Plain;  // Message only; the standard error box records Error
   MessageButtons buttons = MessageButtons::Ok;
   FileDialogRequest request;  // file dialogs only

@@ -45,8 +45,7 @@ TEST(EmbeddedPayload, LinesSpellTheArchiveTheBuildMade) {
 
   std::vector<std::uint8_t> bytes(zip.size());
   std::string work;
-  ASSERT_EQ(DecodePayload(payload.lines, bytes.size(), bytes.data(), work).result,
-            PayloadDecodeResult::Decoded);
+  ASSERT_EQ(DecodePayload(payload.lines, bytes.size(), bytes.data(), work).result, PayloadDecodeResult::Decoded);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), zip);
 }
 
@@ -61,10 +60,10 @@ TEST(EmbeddedPayload, ArchiveHoldsTheProjectsSourcesAndNothingGenerated) {
   for (std::string name; std::getline(lines, name);) names.push_back(name);
 
   for (const std::string expected :
-       {"Quarnel/CMakeLists.txt", "Quarnel/Makefile", "Quarnel/README.md", "Quarnel/.gitignore",
-        "Quarnel/.ci/run", "Quarnel/scripts/install-deps", "Quarnel/game/Board.h",
-        "Quarnel/hexconv/HexFormat.cpp", "Quarnel/extract/Payload.h",
-        "Quarnel/cmake/PackSources.cmake", "Quarnel/tests/extract/EmbeddedPayloadTest.cpp"}) {
+       {"Quarnel/CMakeLists.txt", "Quarnel/Makefile", "Quarnel/README.md", "Quarnel/.gitignore", "Quarnel/.ci/run",
+        "Quarnel/scripts/install-deps", "Quarnel/game/Board.h", "Quarnel/hexconv/HexFormat.cpp",
+        "Quarnel/extract/Payload.h", "Quarnel/cmake/PackSources.cmake",
+        "Quarnel/tests/extract/EmbeddedPayloadTest.cpp"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   for (const std::string& name : names) {

@@ -71,8 +71,8 @@ TEST_F(ExtractSrcFormTest, LayoutAsDesigned) {
   EXPECT_TRUE(form.autoFillBackground());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));
   const Qt::WindowFlags flags = form.windowFlags();
-  for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                              Qt::WindowMaximizeButtonHint, Qt::WindowTitleHint}) {
+  for (Qt::WindowType hint :
+       {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowTitleHint}) {
     EXPECT_TRUE(flags.testFlag(hint)) << hint;
   }
 
@@ -289,8 +289,8 @@ TEST_F(SmallPayloadTest, DestinationInAMissingFolderCannotBeOpened) {
   form.ExtractBtn->click();
   ASSERT_EQ(dialogs.Shown().size(), 2u);
   const ShownDialog& box = dialogs.Shown()[1];
-  EXPECT_EQ(box.text, "Unable to open / create file for writing:\n\n" + dest +
-                          "\n\nPlease make sure the disk is accessible.");
+  EXPECT_EQ(box.text,
+            "Unable to open / create file for writing:\n\n" + dest + "\n\nPlease make sure the disk is accessible.");
   EXPECT_EQ(box.kind, MessageKind::Error);
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("no")));
@@ -320,7 +320,7 @@ TEST_F(SmallPayloadTest, FailedWriteShowsTheErrorBoxesNeverDone) {
 struct DestinationKind {
   const char* name;
   std::function<void(const std::string&)> make;  // puts it at the path
-  std::vector<std::string> texts;                 // of the boxes shown; "?" for the overwrite question
+  std::vector<std::string> texts;                // of the boxes shown; "?" for the overwrite question
 };
 
 void PrintTo(const DestinationKind& kind, std::ostream* out) { *out << kind.name; }
@@ -335,11 +335,10 @@ TEST_P(DestinationKindTest, AsksOnlyAboutWhatAWriteWouldReplaceAndNeverWaits) {
   std::vector<std::string> expected;
   for (const std::string& text : GetParam().texts) {
     if (text == "?") dialogs.AnswerMessage(MessageResult::Cancel);
-    expected.push_back(text == "?" ? OverwriteQuestion(dest)
-                       : text == "unable"
-                           ? "Unable to open / create file for writing:\n\n" + dest +
-                                 "\n\nPlease make sure the disk is accessible."
-                           : text);
+    expected.push_back(text == "?"        ? OverwriteQuestion(dest)
+                       : text == "unable" ? "Unable to open / create file for writing:\n\n" + dest +
+                                                "\n\nPlease make sure the disk is accessible."
+                                          : text);
   }
   {
     // Should the open wait for a reader, the watchdog becomes one, and the test fails instead of hanging.
@@ -355,8 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DestinationKindTest,
     ::testing::Values(
         DestinationKind{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, {"unable"}},
-        DestinationKind{"FifoWithoutReader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                        {"unable"}},
+        DestinationKind{
+            "FifoWithoutReader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, {"unable"}},
         DestinationKind{"DanglingLink",
                         [](const std::string& p) { std::filesystem::create_symlink(p + "-target", p); },
                         {"?", Aborted}},
@@ -391,13 +390,12 @@ TEST_P(DamagedPayload, ShowsTheErrorBoxesAndWritesNothing) {
   EXPECT_EQ(WidgetCursor(form), CursorShape::Default);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Payloads, DamagedPayload,
-    ::testing::Values(Damaged{"BadDigit", {"504B\r03G4", 4}, "invalid hex pairs at line 2"},
-                      Damaged{"OddLine", {"504\rB0304", 4}, "invalid hex pairs at line 1"},
-                      Damaged{"TooShort", {"504B03", 4}, "do not hold 4 bytes"},
-                      Damaged{"TooLong", {"504B0304\r05", 4}, "do not hold 4 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Payloads, DamagedPayload,
+                         ::testing::Values(Damaged{"BadDigit", {"504B\r03G4", 4}, "invalid hex pairs at line 2"},
+                                           Damaged{"OddLine", {"504\rB0304", 4}, "invalid hex pairs at line 1"},
+                                           Damaged{"TooShort", {"504B03", 4}, "do not hold 4 bytes"},
+                                           Damaged{"TooLong", {"504B0304\r05", 4}, "do not hold 4 bytes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Without a payload worth the name (3 bytes or less) the Extract button does nothing at all.
 class NoPayload : public ::testing::TestWithParam<Payload> {};

@@ -2,18 +2,17 @@
 // Files for the extraction tests: a folder of the test's own under /tmp, removed with everything in it,
 // and whole-file reads and writes.
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/TempFolder.h"
 
 namespace quarnel::testing {
-
 
 inline std::string ReadBytes(const std::string& path) { return TempFolder::Bytes(path); }
 

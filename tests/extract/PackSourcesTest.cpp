@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,7 @@ std::string Pack(const fs::path& source, const std::vector<std::string>& files, 
   return (stage / "src.zip").string();
 }
 
-const std::vector<std::string> FixtureFiles = {".ci/run", "CMakeLists.txt", "game/Board.h",
-                                                "scripts/install-deps"};
+const std::vector<std::string> FixtureFiles = {".ci/run", "CMakeLists.txt", "game/Board.h", "scripts/install-deps"};
 
 void MakeFixture(const fs::path& root) {
   for (const auto& f : FixtureFiles) WriteBytes((root / f).string(), "contents of " + f + "\n");
@@ -101,29 +100,35 @@ TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const fs::path tree = folder.Path() / "tree";
-  const std::vector<std::string> kept = {
-      ".ci/run", ".gitignore", "CMakeLists.txt", "Makefile", "README.md", "cmake/Mod.cmake",
-      "game/Board.h", "scripts/install-deps", "tests/settings/settings.cfg"};
-  const std::vector<std::string> dropped = {
-      ".git/HEAD", ".git/objects/ab/cdef", "build/asan/CMakeCache.txt", "out/quarnel",
-      "settings.cfg", "compile_commands.json", ".cache/clangd/x", "game/.Board.h.swp",
-      "game/Board.h~", "game/#Board.h#", "game/.#Board.h",
-      // named by the tree's own .gitignore
-      "artifacts/shot.png", "game/run.log", "tests/e2e/deep/out.txt", "tests/cache/x"};
+  const std::vector<std::string> kept = {".ci/run",
+                                         ".gitignore",
+                                         "CMakeLists.txt",
+                                         "Makefile",
+                                         "README.md",
+                                         "cmake/Mod.cmake",
+                                         "game/Board.h",
+                                         "scripts/install-deps",
+                                         "tests/settings/settings.cfg"};
+  const std::vector<std::string> dropped = {".git/HEAD", ".git/objects/ab/cdef", "build/asan/CMakeCache.txt",
+                                            "out/quarnel", "settings.cfg", "compile_commands.json", ".cache/clangd/x",
+                                            "game/.Board.h.swp", "game/Board.h~", "game/#Board.h#", "game/.#Board.h",
+                                            // named by the tree's own .gitignore
+                                            "artifacts/shot.png", "game/run.log", "tests/e2e/deep/out.txt",
+                                            "tests/cache/x"};
   for (const auto& f : kept) WriteBytes((tree / f).string(), "x");
   WriteBytes((tree / ".gitignore").string(),
              "# generated\n/artifacts/\n*.log\ntests/**/out.txt\n  cache/  \n\n!game/run.log\n");
   for (const auto& f : dropped) WriteBytes((tree / f).string(), "x");
   WriteBytes((tree / "CMakeLists.txt").string(),
              "cmake_minimum_required(VERSION 3.25)\nproject(T LANGUAGES NONE)\n"
-             "include(\"" QUARNEL_PACK_SCRIPT "/../QuarnelPayload.cmake\")\n"
+             "include(\"" QUARNEL_PACK_SCRIPT
+             "/../QuarnelPayload.cmake\")\n"
              "quarnel_payload_files(files \"${PROJECT_SOURCE_DIR}\" \"${PROJECT_BINARY_DIR}\")\n"
              "list(JOIN files \"\\n\" text)\n"
              "file(WRITE \"${PROJECT_BINARY_DIR}/list.txt\" \"${text}\\n\")\n");
   int status;
-  const std::string output = RunCommand(Quoted(CMake) + " -S " + Quoted(tree.string()) + " -B " +
-                                            Quoted((tree / "out").string()) + " 2>&1",
-                                        status);
+  const std::string output = RunCommand(
+      Quoted(CMake) + " -S " + Quoted(tree.string()) + " -B " + Quoted((tree / "out").string()) + " 2>&1", status);
   ASSERT_EQ(status, 0) << output;
   std::string expected;
   for (const auto& f : kept) expected += f + "\n";

@@ -71,21 +71,19 @@ TEST(PayloadLines, NoBytesGiveNoText) {
 }
 
 TEST(PayloadLines, FirstAndLastLinesSpellTheBytesHighDigitFirst) {
-  const std::vector<std::uint8_t> bytes = {0x50, 0x4B, 0x03, 0x04, 0xAB, 0xCD, 0xEF, 0x00, 0x01, 0x02,
-                                           0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                                           0x0D, 0x0E, 0x0F, 0x10, 0x11, 0xFE, 0x7F};
-  EXPECT_EQ(PayloadLines(bytes.data(), bytes.size()),
-            "504B0304ABCDEF000102030405060708090A0B0C0D0E0F1011\rFE7F");
+  const std::vector<std::uint8_t> bytes = {0x50, 0x4B, 0x03, 0x04, 0xAB, 0xCD, 0xEF, 0x00, 0x01,
+                                           0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                           0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0xFE, 0x7F};
+  EXPECT_EQ(PayloadLines(bytes.data(), bytes.size()), "504B0304ABCDEF000102030405060708090A0B0C0D0E0F1011\rFE7F");
 }
 
 TEST(PayloadDecode, AnyLineBreakSeparatesLines) {
   const std::vector<std::uint8_t> expected = {0x12, 0x34, 0xAB, 0xCD, 0xEF};
-  for (const std::string text : {"1234\rABCD\rEF", "1234\nABCD\nEF", "1234\r\nABCD\r\nEF",
-                                 "1234\r\r\nABCD\nEF\r", "12\n\n34ABCDEF"}) {
+  for (const std::string text :
+       {"1234\rABCD\rEF", "1234\nABCD\nEF", "1234\r\nABCD\r\nEF", "1234\r\r\nABCD\nEF\r", "12\n\n34ABCDEF"}) {
     std::vector<std::uint8_t> out(expected.size());
     std::string work;
-    EXPECT_EQ(DecodePayload(text, out.size(), out.data(), work).result, PayloadDecodeResult::Decoded)
-        << text;
+    EXPECT_EQ(DecodePayload(text, out.size(), out.data(), work).result, PayloadDecodeResult::Decoded) << text;
     EXPECT_EQ(out, expected) << text;
   }
 }
@@ -111,15 +109,14 @@ TEST_P(PayloadDecodeRefuses, DamagedPayload) {
   EXPECT_TRUE(work.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PayloadDecodeRefuses,
-    ::testing::Values(BadPayload{"1234\r567\r89", 4, PayloadDecodeResult::BadLine, 2},
-                      BadPayload{"1234\r56G8", 4, PayloadDecodeResult::BadLine, 2},
-                      BadPayload{"12 4", 2, PayloadDecodeResult::BadLine, 1},
-                      BadPayload{"1234\r5678\r9A", 4, PayloadDecodeResult::WrongLength, 3},
-                      BadPayload{"12345678", 2, PayloadDecodeResult::WrongLength, 1},
-                      BadPayload{"1234\r56", 4, PayloadDecodeResult::WrongLength, 0},
-                      BadPayload{"", 3, PayloadDecodeResult::WrongLength, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, PayloadDecodeRefuses,
+                         ::testing::Values(BadPayload{"1234\r567\r89", 4, PayloadDecodeResult::BadLine, 2},
+                                           BadPayload{"1234\r56G8", 4, PayloadDecodeResult::BadLine, 2},
+                                           BadPayload{"12 4", 2, PayloadDecodeResult::BadLine, 1},
+                                           BadPayload{"1234\r5678\r9A", 4, PayloadDecodeResult::WrongLength, 3},
+                                           BadPayload{"12345678", 2, PayloadDecodeResult::WrongLength, 1},
+                                           BadPayload{"1234\r56", 4, PayloadDecodeResult::WrongLength, 0},
+                                           BadPayload{"", 3, PayloadDecodeResult::WrongLength, 0}));
 
 }  // namespace
 }  // namespace quarnel

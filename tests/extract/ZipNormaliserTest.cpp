@@ -113,8 +113,8 @@ TEST(ZipNormaliser, RefusesWhatIsNoPlainZipAndLeavesItAlone) {
   badOffset[good.size() - 6] ^= 0x01;  // central directory start off by one
   Bytes zip64 = good;
   for (int i = 0; i < 4; ++i) zip64[good.size() - 6 + i] = 0xFF;
-  const std::vector<Bytes> cases = {Bytes{}, Bytes(21, 0), Bytes(good.begin(), good.end() - 1),
-                                    cutDirectory, badOffset, zip64};
+  const std::vector<Bytes> cases = {Bytes{},      Bytes(21, 0), Bytes(good.begin(), good.end() - 1),
+                                    cutDirectory, badOffset,    zip64};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     Bytes copy = cases[i];
     std::string error;

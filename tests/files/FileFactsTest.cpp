@@ -66,10 +66,9 @@ TEST_F(FileFactsTest, DestinationExistsForFilesAndEveryLink) {
     std::string path;
     bool exists;
   } cases[] = {
-      {PathOf("file"), true},     {PathOf("link"), true},   {PathOf("dangling"), true},
-      {PathOf("loop"), true},     {PathOf("link to folder"), true},
-      {PathOf("missing"), false}, {PathOf("folder"), false}, {PathOf("fifo"), false},
-      {"/dev/null", false},
+      {PathOf("file"), true},    {PathOf("link"), true},           {PathOf("dangling"), true},
+      {PathOf("loop"), true},    {PathOf("link to folder"), true}, {PathOf("missing"), false},
+      {PathOf("folder"), false}, {PathOf("fifo"), false},          {"/dev/null", false},
   };
   for (const auto& c : cases) EXPECT_EQ(DestinationExists(c.path), c.exists) << c.path;
 }

@@ -3,8 +3,8 @@
 // watchdog, so a regression fails here in seconds.
 #include "files/OpenFile.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,8 +57,8 @@ struct SourceCase {
 
 TEST_F(OpenFileTest, OnlyRegularFilesOpenAsSourcesAndNothingWaits) {
   const SourceCase cases[] = {
-      {"file", 0},          {"link to file", 0}, {"missing", ENOENT}, {"folder", EISDIR},
-      {"fifo", EINVAL},     {"link to fifo", EINVAL}, {"/dev/zero", EINVAL}, {"/dev/null", EINVAL},
+      {"file", 0},      {"link to file", 0},      {"missing", ENOENT},   {"folder", EISDIR},
+      {"fifo", EINVAL}, {"link to fifo", EINVAL}, {"/dev/zero", EINVAL}, {"/dev/null", EINVAL},
   };
   for (const SourceCase& c : cases) {
     const std::string path = c.path[0] == '/' ? c.path : PathOf(c.path);
@@ -72,8 +72,14 @@ TEST_F(OpenFileTest, OnlyRegularFilesOpenAsSourcesAndNothingWaits) {
 // wait in open() for ever and the other read for ever.
 TEST_F(OpenFileTest, EveryReaderRefusesWhatCouldHoldIt) {
   const std::function<bool(const std::string&)> readers[] = {
-      [](const std::string& p) { TextFileReader r; return r.Open(p); },
-      [](const std::string& p) { BinaryFileReader r; return r.Open(p); },
+      [](const std::string& p) {
+        TextFileReader r;
+        return r.Open(p);
+      },
+      [](const std::string& p) {
+        BinaryFileReader r;
+        return r.Open(p);
+      },
       [](const std::string& p) { return FileSizeOf(p).has_value(); },
   };
   for (const std::string& path : {PathOf("fifo"), std::string("/dev/zero")}) {
@@ -94,8 +100,8 @@ struct DestinationCase {
 
 TEST_F(OpenFileTest, DestinationsOpenWithoutWaiting) {
   const DestinationCase cases[] = {
-      {"file", 0},           {"new file", 0},        {"link to file", 0}, {"/dev/null", 0}, {"/dev/full", 0},
-      {"fifo", ENXIO},       {"link to fifo", ENXIO}, {"folder", EISDIR},  {"missing/file", ENOENT},
+      {"file", 0},     {"new file", 0},         {"link to file", 0}, {"/dev/null", 0},         {"/dev/full", 0},
+      {"fifo", ENXIO}, {"link to fifo", ENXIO}, {"folder", EISDIR},  {"missing/file", ENOENT},
   };
   for (const DestinationCase& c : cases) {
     const std::string path = c.path[0] == '/' ? c.path : PathOf(c.path);
@@ -109,8 +115,14 @@ TEST_F(OpenFileTest, DestinationsOpenWithoutWaiting) {
 
 TEST_F(OpenFileTest, EveryWriterRefusesAFifoWithoutAReaderAndAFolder) {
   const std::function<bool(const std::string&)> writers[] = {
-      [](const std::string& p) { TextFileWriter w; return w.Open(p); },
-      [](const std::string& p) { BinaryFileWriter w; return w.Open(p); },
+      [](const std::string& p) {
+        TextFileWriter w;
+        return w.Open(p);
+      },
+      [](const std::string& p) {
+        BinaryFileWriter w;
+        return w.Open(p);
+      },
   };
   for (const std::string& path : {PathOf("fifo"), PathOf("folder")}) {
     for (std::size_t i = 0; i < std::size(writers); ++i) {

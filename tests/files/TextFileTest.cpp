@@ -58,7 +58,9 @@ TEST_F(TextFileTest, WriterCannotOpenInAMissingFolder) {
 }
 
 TEST_F(TextFileTest, ReaderDropsCarriageReturnsAndStopsAtControlZ) {
-  Put(PathOf("r.txt"), "ab\r\ncd\r\r\ne\x1A" "after\n");
+  Put(PathOf("r.txt"),
+      "ab\r\ncd\r\r\ne\x1A"
+      "after\n");
   TextFileReader r;
   ASSERT_TRUE(r.Open(PathOf("r.txt")));
   std::vector<std::string> lines;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
@@ -21,7 +21,8 @@ constexpr DisplayOptions Display(bool delayOn, bool showStats, bool showFrames) 
   return DisplayOptions{delayOn, showStats, showFrames};
 }
 
-const PlayerConfig DefaultPlayers = Players(Side(Kind::Human, Level::SmartAlec), Side(Kind::Computer, Level::SmartAlec));
+const PlayerConfig DefaultPlayers = Players(Side(Kind::Human, Level::SmartAlec),
+                                            Side(Kind::Computer, Level::SmartAlec));
 const DisplayOptions DefaultDisplay = Display(true, true, false);
 
 struct ReadCase {
@@ -56,15 +57,13 @@ const ReadCase ReadCases[] = {
     {"HeaderOfOtherVersion", "QRNConfig1.1\r\n000\r\n000\r\n000\r\n", DefaultPlayers, DefaultDisplay, std::nullopt},
     {"HeaderWithMore", "QRNConfig1.00\r\n000\r\n000\r\n000\r\n", DefaultPlayers, DefaultDisplay, std::nullopt},
     {"HeaderCut", "QRNConfig1.\r\n000\r\n000\r\n000\r\n", DefaultPlayers, DefaultDisplay, std::nullopt},
-    {"HeaderNotFirst", "000\r\nQRNConfig1.0\r\n000\r\n000\r\n000\r\n", DefaultPlayers, DefaultDisplay,
-     std::nullopt},
+    {"HeaderNotFirst", "000\r\nQRNConfig1.0\r\n000\r\n000\r\n000\r\n", DefaultPlayers, DefaultDisplay, std::nullopt},
     {"HeaderOfTenThousandCharacters", Long("QRNConfig1.0", '0') + "\r\n000\r\n000\r\n000\r\n", DefaultPlayers,
      DefaultDisplay, std::nullopt},
     {"LaddyWinsOverDoofis", "QRNConfig1.0\r\n011\r\n111\r\n110\r\n",
      Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Human, Level::Laddy)), DefaultDisplay, std::nullopt},
     {"OnlyFirstThreeCharactersCount", "QRNConfig1.0\r\n1011\r\n000xyz\r\n110!\r\n",
-     Players(Side(Kind::Human, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay,
-     std::nullopt},
+     Players(Side(Kind::Human, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay, std::nullopt},
     {"AnyDigitButZeroIsOn", "QRNConfig1.0\r\n190\r\n050\r\n900\r\n",
      Players(Side(Kind::Human, Level::Doofis), Side(Kind::Computer, Level::Doofis)), Display(true, false, false),
      std::nullopt},
@@ -79,14 +78,12 @@ const ReadCase ReadCases[] = {
     // A file that ends early applies what it has; the missing lines keep their values.
     {"HeaderOnly", "QRNConfig1.0\r\n", DefaultPlayers, DefaultDisplay, std::nullopt},
     {"HeaderAndXLine", "QRNConfig1.0\r\n001\r\n",
-     Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay,
-     std::nullopt},
+     Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay, std::nullopt},
     {"HeaderXAndOLines", "QRNConfig1.0\r\n001\r\n110",
      Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Human, Level::Doofis)), DefaultDisplay, std::nullopt},
     // Text mode: CR bytes vanish even inside a token, and 0x1A ends the file.
     {"CarriageReturnInsideToken", "QRNConfig1.0\r\n0\r0\r1\r\n",
-     Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay,
-     std::nullopt},
+     Players(Side(Kind::Computer, Level::Laddy), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay, std::nullopt},
     {"EndOfFileByteEndsTheFile", std::string("QRNConfig1.0\r\n010\r\n\x1A") + "000\r\n000\r\n",
      Players(Side(Kind::Computer, Level::Doofis), Side(Kind::Computer, Level::SmartAlec)), DefaultDisplay,
      std::nullopt},
@@ -106,10 +103,14 @@ const ReadCase ReadCases[] = {
      "'' is not a valid integer value"},
     {"LongTokenOfLetters", "QRNConfig1.0\r\n" + Long("", 'q') + "\r\n", DefaultPlayers, DefaultDisplay,
      "'q' is not a valid integer value"},
-    {"WholeUtf8CharacterShown", "QRNConfig1.0\r\n1\xC3\xA9" "0\r\n000\r\n111\r\n", DefaultPlayers, DefaultDisplay,
-     "'\xC3\xA9' is not a valid integer value"},
-    {"ByteOfNoUtf8CharacterShownAsReplacement", "QRNConfig1.0\r\n1\xE9" "0\r\n000\r\n111\r\n", DefaultPlayers,
-     DefaultDisplay, "'\xEF\xBF\xBD' is not a valid integer value"},
+    {"WholeUtf8CharacterShown",
+     "QRNConfig1.0\r\n1\xC3\xA9"
+     "0\r\n000\r\n111\r\n",
+     DefaultPlayers, DefaultDisplay, "'\xC3\xA9' is not a valid integer value"},
+    {"ByteOfNoUtf8CharacterShownAsReplacement",
+     "QRNConfig1.0\r\n1\xE9"
+     "0\r\n000\r\n111\r\n",
+     DefaultPlayers, DefaultDisplay, "'\xEF\xBF\xBD' is not a valid integer value"},
     {"NulShownAsNothing", std::string("QRNConfig1.0\r\n1") + '\0' + "0\r\n000\r\n111\r\n", DefaultPlayers,
      DefaultDisplay, "'' is not a valid integer value"},
 };
@@ -196,8 +197,7 @@ TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest,
-                         ::testing::Values("Folder", "Pipe", "LinkLoop", "DanglingLink"),
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest, ::testing::Values("Folder", "Pipe", "LinkLoop", "DanglingLink"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

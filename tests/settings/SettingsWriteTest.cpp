@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
@@ -183,12 +183,9 @@ struct FailCase {
 std::ostream& operator<<(std::ostream& out, const FailCase& c) { return out << c.name; }
 
 const FailCase FailCases[] = {
-    {"Open", FailingOutput::Step::Open, 1},
-    {"FirstWrite", FailingOutput::Step::Write, 1},
-    {"LastWrite", FailingOutput::Step::Write, 4},
-    {"SecondFlush", FailingOutput::Step::Flush, 2},
-    {"LastFlush", FailingOutput::Step::Flush, 4},
-    {"Close", FailingOutput::Step::Close, 1},
+    {"Open", FailingOutput::Step::Open, 1},         {"FirstWrite", FailingOutput::Step::Write, 1},
+    {"LastWrite", FailingOutput::Step::Write, 4},   {"SecondFlush", FailingOutput::Step::Flush, 2},
+    {"LastFlush", FailingOutput::Step::Flush, 4},   {"Close", FailingOutput::Step::Close, 1},
     {"FullDisk", FailingOutput::Step::FullDisk, 1},
 };
 
