@@ -18,7 +18,9 @@ class InteropTest : public HexTestDir {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Quoted(const std::string& name) const { return "'" + PathOf(name) + "'"; }
+  // Quote characters, not one-character strings: GCC 12 warns falsely (-Wrestrict) on a one-character
+  // literal added to a temporary string.
+  std::string Quoted(const std::string& name) const { return '\'' + PathOf(name) + '\''; }
 };
 
 TEST_F(InteropTest, XxdReadsOurPairLinesBack) {
