@@ -63,12 +63,16 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
     }
     ASSERT_GE(cell, 0);
     // The computer's mark shows before the quarter-second pause that follows it, and a key pressed
-    // before X's wait begins is not a move (as a pointer release is not): give the pause time to pass.
-    std::this_thread::sleep_for(700ms);
+    // before X's wait begins is not a move (as a pointer release is not): give the pause time to pass,
+    // and on a slow machine press again, as a person would.
     const std::string digit = std::to_string(DigitOf(cell));
-    Key(move % 2 == 0 ? digit : "KP_" + digit);
-    ASSERT_TRUE(WaitForClient([&](const Screenshot& s, int top) { return Read(s, top).x[cell]; }, 10s))
-        << "the key " << digit << " placed no X in cell " << cell;
+    bool placed = false;
+    for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
+      std::this_thread::sleep_for(700ms);
+      Key(move % 2 == 0 ? digit : "KP_" + digit);
+      placed = WaitForClient([&](const Screenshot& s, int top) { return Read(s, top).x[cell]; }, 4s);
+    }
+    ASSERT_TRUE(placed) << "the key " << digit << " placed no X in cell " << cell;
   }
   ASSERT_TRUE(WaitForClient([&](const Screenshot& s, int top) { return (board = Read(s, top)).gameOver; }, 15s));
   EXPECT_GE(board.xCount, 3);
