@@ -35,7 +35,7 @@ class BoardSpeech {
 
   // Where change events go: QAccessible::updateAccessibility, or a listener of a test. Returns the
   // previous one.
-  static Notifier SetNotifier(Notifier notifier);
+  static Notifier SetNotifier(Notifier replacement);
 
  private:
   // Whether state says what the last frame said; compares a few fields, copies nothing.

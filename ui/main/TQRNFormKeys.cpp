@@ -18,11 +18,11 @@ int TQRNForm::CellOfKey(int Key, Qt::KeyboardModifiers Shift) {
   };
   // Ctrl, Alt and Meta with a digit mean something else to the desktop; Shift turns the main row into
   // punctuation anyway.
-  if (Shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
+  if (Shift.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
   int digit = 0;
   if (Key >= Qt::Key_1 && Key <= Qt::Key_9) {
     digit = Key - Qt::Key_0;
-  } else if (Shift & Qt::KeypadModifier) {
+  } else if (Shift.testFlag(Qt::KeypadModifier)) {
     for (const auto& entry : KeypadNavigation) {
       if (entry.key == Key) digit = entry.digit;
     }
