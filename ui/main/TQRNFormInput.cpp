@@ -12,8 +12,8 @@ void TQRNForm::FormMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
   // The hand shows over every cell, empty or taken, while a game runs; the arrow everywhere else.
   CursorShape shape = CursorShape::Default;
   if (!state.gameOver) {
-    for (int cell = 0; cell < CellCount; ++cell) {
-      if (cellRects[cell].HitBy(X, Y)) {
+    for (const auto& rect : cellRects) {
+      if (rect.HitBy(X, Y)) {
         shape = CursorShape::PointingHand;
         break;
       }
