@@ -16,9 +16,10 @@
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 #include "ui/main/TQRNForm.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,13 +39,13 @@ class SettingsFolderTest : public ::testing::Test {
     previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(work.Path().string())));
     // A file of the old place, which must be neither read nor written.
-    TempFolder::Put(work.PathOf("settings.cfg"), WorkFile);
+    WriteBytes(work.PathOf("settings.cfg"), WorkFile);
   }
   void TearDown() override {
     form.reset();
     QDir::setCurrent(previousFolder);
     EXPECT_EQ(work.Names(), std::set<std::string>{"settings.cfg"});
-    EXPECT_EQ(TempFolder::Bytes(work.PathOf("settings.cfg")), WorkFile);
+    EXPECT_EQ(ReadBytes(work.PathOf("settings.cfg")), WorkFile);
   }
 
   void CreateForm() {
@@ -70,7 +71,7 @@ TEST_F(SettingsFolderTest, FirstSaveMakesThePrivateFoldersAndWritesTheFileThere)
   form->SaveConfigOnExit1->trigger();
   form->Exit1->trigger();
   EXPECT_TRUE(dialogs.Shown().empty());
-  EXPECT_EQ(TempFolder::Bytes(settingsPath), DefaultFile);
+  EXPECT_EQ(ReadBytes(settingsPath), DefaultFile);
   for (const char* folder : {".config", ".config/quarnel"}) {
     struct stat st {};
     ASSERT_EQ(::stat(home.PathOf(folder).c_str(), &st), 0) << folder;
@@ -89,7 +90,7 @@ TEST_F(SettingsFolderTest, ExitWithoutSavingMakesNoFolder) {
 TEST_F(SettingsFolderTest, ReadsTheGivenFileAndSavesOverItInItsFolder) {
   fs::create_directories(home.Path() / ".config/quarnel");
   ::chmod(home.PathOf(".config").c_str(), 0755);
-  TempFolder::Put(settingsPath, "QRNConfig1.0\r\n011\r\n100\r\n001\r\n");
+  WriteBytes(settingsPath, "QRNConfig1.0\r\n011\r\n100\r\n001\r\n");
   CreateForm();
   EXPECT_TRUE(form->Computer1->isChecked());
   EXPECT_TRUE(form->Laddy1->isChecked());
@@ -99,7 +100,7 @@ TEST_F(SettingsFolderTest, ReadsTheGivenFileAndSavesOverItInItsFolder) {
   form->SaveConfigOnExit1->trigger();
   form->Exit1->trigger();
   EXPECT_TRUE(dialogs.Shown().empty());
-  EXPECT_EQ(TempFolder::Bytes(settingsPath), "QRNConfig1.0\r\n101\r\n100\r\n001\r\n");
+  EXPECT_EQ(ReadBytes(settingsPath), "QRNConfig1.0\r\n101\r\n100\r\n001\r\n");
   EXPECT_EQ(NamesIn(home.Path() / ".config/quarnel"), std::set<std::string>{"settings.cfg"});
   struct stat st {};
   ASSERT_EQ(::stat(home.PathOf(".config").c_str(), &st), 0);
@@ -107,7 +108,7 @@ TEST_F(SettingsFolderTest, ReadsTheGivenFileAndSavesOverItInItsFolder) {
 }
 
 TEST_F(SettingsFolderTest, AFolderThatCannotBeMadeShowsTheSaveError) {
-  TempFolder::Put(home.PathOf(".config"), "a file where the folder should be");
+  WriteBytes(home.PathOf(".config"), "a file where the folder should be");
   CreateForm();
   form->SaveConfigOnExit1->trigger();
   form->Exit1->trigger();
@@ -117,8 +118,8 @@ TEST_F(SettingsFolderTest, AFolderThatCannotBeMadeShowsTheSaveError) {
             "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
             "write protected.");
   EXPECT_TRUE(form->state.exiting) << "the exit goes on";
-  EXPECT_EQ(TempFolder::Bytes(home.PathOf(".config")), "a file where the folder should be");
+  EXPECT_EQ(ReadBytes(home.PathOf(".config")), "a file where the folder should be");
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

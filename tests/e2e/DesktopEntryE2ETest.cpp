@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -52,7 +53,7 @@ TEST_F(DesktopEntryE2E, MenuStartKeepsTheSavedSettingsInTheConfigurationFolder) 
   const std::vector<std::string> exec = ExecWords();
   ASSERT_FALSE(exec.empty()) << "no Exec line in " << QUARNEL_DESKTOP_FILE;
   ASSERT_EQ(exec[0], "quarnel");
-  const fs::path home = dir_;  // the working folder, as a menu start gives the home folder
+  const fs::path home = Dir();  // the working folder, as a menu start gives the home folder
   ASSERT_TRUE(Launch({exec.begin() + 1, exec.end()}, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", std::nullopt}}));
 
   // The window carries the program's icon, at the sizes it was drawn for.
@@ -73,8 +74,7 @@ TEST_F(DesktopEntryE2E, MenuStartKeepsTheSavedSettingsInTheConfigurationFolder) 
   EXPECT_EQ(*status, 0);
 
   const fs::path saved = home / ".config/quarnel/settings.cfg";
-  std::ifstream in(saved, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = test::ReadBytes(saved.string());
   EXPECT_EQ(bytes.size(), 29u);
   EXPECT_EQ(bytes, "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
   EXPECT_EQ(NamesIn(home), std::set<std::string>{".config"}) << "nothing else in the home folder";

@@ -72,7 +72,7 @@ TEST_F(MainWindowE2E, ClosingTheWindowSavesWhenAskedTo) {
 TEST_F(MainWindowE2E, ClosingWithoutSavingLeavesTheSettingsFileAlone) {
   // Both sides computers, no delay, frames count on.
   const std::string before = "QRNConfig1.0\r\n010\r\n001\r\n011\r\n";
-  std::ofstream(dir_ / "settings.cfg", std::ios::binary) << before;
+  test::WriteBytes((Dir() / "settings.cfg").string(), before);
   ASSERT_TRUE(Launch());
   Key("F3");
   // Two computers play at once; the frame counter is drawn in light blue at the top left.

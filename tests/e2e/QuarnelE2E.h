@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +13,8 @@
 
 #include "RunningProgram.h"
 #include "XSession.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel::e2e {
 
@@ -47,18 +47,16 @@ class QuarnelE2E : public ::testing::Test {
     x_ = nullptr;
   }
 
-  void SetUp() override {
-    char pattern[] = "/tmp/quarnel-e2e-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    program_.reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+  // The program goes before its working folder does.
+  void TearDown() override { program_.reset(); }
+
+  // The program's working folder, the test's own.
+  const fs::path& Dir() const { return folder_.Path(); }
 
   // Starts the program and waits for its main window; returns false if it never appears.
   bool Launch(const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {}) {
-    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, dir_.string(), x_->DisplayName(), args, environment);
+    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, Dir().string(), x_->DisplayName(), args, environment);
     auto w = x_->WaitForWindow("Quarnel - Version 1.0", 30s);
     if (!w) return false;
     window_ = *w;
@@ -144,13 +142,10 @@ class QuarnelE2E : public ::testing::Test {
               0);
   }
 
-  std::string SettingsFile() const {
-    std::ifstream in(dir_ / "settings.cfg", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string SettingsFile() const { return test::ReadBytes((Dir() / "settings.cfg").string()); }
 
   static XSession* x_;
-  fs::path dir_;
+  test::TempFolder folder_{"e2e"};
   std::unique_ptr<RunningProgram> program_;
   Window window_ = 0;
   int menuHeight_ = 0;

@@ -41,7 +41,7 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
   // "B&rowse..." opens the save dialog; its file name field has the focus: type the path, then Enter.
   ClickWindow(*extract, 477 + 34, 30 + 12);
   std::this_thread::sleep_for(1500ms);
-  const std::string target = (dir_ / "source.zip").string();
+  const std::string target = (Dir() / "source.zip").string();
   ASSERT_EQ(x_->Xdotool("key ctrl+a"), 0);
   ASSERT_EQ(x_->Xdotool("type --delay 5 '" + target + "'"), 0);
   ASSERT_EQ(x_->Xdotool("key Return"), 0);
@@ -62,7 +62,7 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
 // A FIFO that nobody reads, chosen as the destination: the program refuses it at once with its error
 // box, where it used to freeze inside open() for good.
 TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
-  const std::string fifo = (dir_ / "pipe.zip").string();
+  const std::string fifo = (Dir() / "pipe.zip").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_TRUE(Launch());
   ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ExtractTestFiles.h"
+#include "ShellCommand.h"
 #include "extract/Payload.h"
 #include "extract/PayloadDecoder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
-using testing::Quoted;
-using testing::ReadBytes;
-using testing::RunCommand;
+using test::Quoted;
+using test::ReadBytes;
+using test::RunCommand;
 
 const std::string BuildZip = QUARNEL_PAYLOAD_ZIP;
 

@@ -17,20 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "ExtractTestFiles.h"
+#include "ShellCommand.h"
 #include "extract/TExtractSrcForm.h"
 #include "platform/Cursors.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
-using testing::Quoted;
-using testing::ReadBytes;
-using testing::RunCommand;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::Quoted;
+using test::ReadBytes;
+using test::RunCommand;
+using test::TempFolder;
+using test::WriteBytes;
 using Type = ShownDialog::Type;
 
 const char* const Aborted = "Conversion process aborted.";
@@ -342,7 +344,7 @@ TEST_P(DestinationKindTest, AsksOnlyAboutWhatAWriteWouldReplaceAndNeverWaits) {
   }
   {
     // Should the open wait for a reader, the watchdog becomes one, and the test fails instead of hanging.
-    const testing::FifoWatchdog watchdog(dest);
+    const test::FifoWatchdog watchdog(dest);
     form.ExtractBtn->click();
     EXPECT_FALSE(watchdog.Fired()) << "the extraction waited on the destination";
   }

@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "ExtractTestFiles.h"
+#include "ShellCommand.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Quoted;
-using testing::ReadBytes;
-using testing::RunCommand;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::Quoted;
+using test::ReadBytes;
+using test::RunCommand;
+using test::TempFolder;
+using test::WriteBytes;
 
 const std::string CMake = QUARNEL_CMAKE_COMMAND;
 

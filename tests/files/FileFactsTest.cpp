@@ -8,29 +8,31 @@
 #include <string>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
+
+using test::WriteBytes;
 
 class FileFactsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
-  static void Put(const std::string& path, const std::string& bytes) { testing::TempFolder::Put(path, bytes); }
 
-  testing::TempFolder folder_{"files"};
+  test::TempFolder folder_{"files"};
 };
 
 TEST_F(FileFactsTest, ExistsForWhatANameLeadsTo) {
-  Put(PathOf("s.bin"), std::string(1234, '\0'));
+  WriteBytes(PathOf("s.bin"), std::string(1234, '\0'));
   EXPECT_TRUE(FileExists(PathOf("s.bin")));
   EXPECT_TRUE(FileExists(folder_.Path().string()));
   EXPECT_FALSE(FileExists(PathOf("missing")));
 }
 
 TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
-  Put(PathOf("f"), std::string(12'345, 'x'));
+  WriteBytes(PathOf("f"), std::string(12'345, 'x'));
   EXPECT_EQ(FileSizeOf(PathOf("f")), 12'345.0);
   EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
   EXPECT_EQ(FileSizeOf(folder_.Path().string()), std::nullopt);
@@ -40,8 +42,8 @@ TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
 }
 
 TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
-  Put(PathOf("a"), "same bytes");
-  Put(PathOf("b"), "same bytes");
+  WriteBytes(PathOf("a"), "same bytes");
+  WriteBytes(PathOf("b"), "same bytes");
   ASSERT_EQ(::link(PathOf("a").c_str(), PathOf("hard").c_str()), 0);
   ASSERT_EQ(::symlink(PathOf("a").c_str(), PathOf("soft").c_str()), 0);
   EXPECT_TRUE(IsSameFile(PathOf("a"), PathOf("a")));
@@ -55,7 +57,7 @@ TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
 
 // Only what a write would replace counts: a regular file, or a link of any kind, dangling ones too.
 TEST_F(FileFactsTest, DestinationExistsForFilesAndEveryLink) {
-  Put(PathOf("file"), "x");
+  WriteBytes(PathOf("file"), "x");
   ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
   ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
   ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("link").c_str()), 0);

@@ -21,17 +21,20 @@
 #include "files/TextFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
-using testing::RunInChild;
+using test::ReadBytes;
+using test::RunInChild;
+using test::WriteBytes;
 
 class OpenFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.Made());
-    testing::TempFolder::Put(PathOf("file"), "bytes");
+    WriteBytes(PathOf("file"), "bytes");
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
     ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("link to file").c_str()), 0);
@@ -40,7 +43,7 @@ class OpenFileTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-  testing::TempFolder folder_{"open"};
+  test::TempFolder folder_{"open"};
 };
 
 // The errno an open leaves, as a child's exit code: 0 when the open succeeded.
@@ -109,8 +112,8 @@ TEST_F(OpenFileTest, DestinationsOpenWithoutWaiting) {
     ASSERT_TRUE(outcome.finished) << c.path << ": the open hung";
     EXPECT_EQ(outcome.exitCode, c.error) << c.path;
   }
-  EXPECT_EQ(testing::TempFolder::Bytes(PathOf("file")), "") << "a regular destination is cut to nothing";
-  EXPECT_EQ(testing::TempFolder::Bytes(PathOf("new file")), "");
+  EXPECT_EQ(ReadBytes(PathOf("file")), "") << "a regular destination is cut to nothing";
+  EXPECT_EQ(ReadBytes(PathOf("new file")), "");
 }
 
 TEST_F(OpenFileTest, EveryWriterRefusesAFifoWithoutAReaderAndAFolder) {

@@ -1,6 +1,7 @@
 #include "files/TextFile.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,16 @@
 namespace quarnel {
 namespace {
 
+using test::ReadBytes;
+using test::WriteBytes;
+
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
-  static std::string Bytes(const std::string& path) { return testing::TempFolder::Bytes(path); }
-  static void Put(const std::string& path, const std::string& bytes) { testing::TempFolder::Put(path, bytes); }
 
-  testing::TempFolder folder_{"textio"};
+  test::TempFolder folder_{"textio"};
 };
 
 TEST_F(TextFileTest, WriterTurnsEveryLineFeedIntoCarriageReturnLineFeed) {
@@ -26,7 +28,7 @@ TEST_F(TextFileTest, WriterTurnsEveryLineFeedIntoCarriageReturnLineFeed) {
   ASSERT_TRUE(w.Open(PathOf("a.txt")));
   ASSERT_TRUE(w.Write("one\ntwo\r\n\n"));
   ASSERT_TRUE(w.Close());
-  EXPECT_EQ(Bytes(PathOf("a.txt")), "one\r\ntwo\r\r\n\r\n");
+  EXPECT_EQ(ReadBytes(PathOf("a.txt")), "one\r\ntwo\r\r\n\r\n");
 }
 
 TEST_F(TextFileTest, WriterKeepsPairsWholeAcrossItsBuffer) {
@@ -39,7 +41,7 @@ TEST_F(TextFileTest, WriterKeepsPairsWholeAcrossItsBuffer) {
   ASSERT_TRUE(w.Close());
   std::string expected;
   for (int i = 0; i < 50000; ++i) expected += "ab\r\n";
-  EXPECT_EQ(Bytes(PathOf("big.txt")), expected);
+  EXPECT_EQ(ReadBytes(PathOf("big.txt")), expected);
 }
 
 TEST_F(TextFileTest, WriterReportsAFullDisk) {
@@ -58,9 +60,9 @@ TEST_F(TextFileTest, WriterCannotOpenInAMissingFolder) {
 }
 
 TEST_F(TextFileTest, ReaderDropsCarriageReturnsAndStopsAtControlZ) {
-  Put(PathOf("r.txt"),
-      "ab\r\ncd\r\r\ne\x1A"
-      "after\n");
+  WriteBytes(PathOf("r.txt"),
+             "ab\r\ncd\r\r\ne\x1A"
+             "after\n");
   TextFileReader r;
   ASSERT_TRUE(r.Open(PathOf("r.txt")));
   std::vector<std::string> lines;
@@ -71,7 +73,7 @@ TEST_F(TextFileTest, ReaderDropsCarriageReturnsAndStopsAtControlZ) {
 }
 
 TEST_F(TextFileTest, ReaderCutsLongLinesAndGoesOnWithTheNext) {
-  Put(PathOf("l.txt"), std::string(5000, 'x') + "\nnext");
+  WriteBytes(PathOf("l.txt"), std::string(5000, 'x') + "\nnext");
   TextFileReader r;
   ASSERT_TRUE(r.Open(PathOf("l.txt")));
   std::string line;

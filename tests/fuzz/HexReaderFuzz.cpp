@@ -5,13 +5,9 @@
 // file, LF splits lines): the text reader's pieces, and the outcome, line count and bytes of
 // ConvertHexToBin. Any difference aborts.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +15,18 @@
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
 #include "files/TextFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace {
 
 using quarnel::ConversionOutcome;
 
-std::string folder;
+// Made on first use, under $TMPDIR: TMPDIR=/dev/shm spares the disk the many small files.
+const quarnel::test::TempFolder& Folder() {
+  static const quarnel::test::TempFolder folder("fuzz");
+  return folder;
+}
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -106,20 +108,10 @@ ModelResult ModelConversion(const std::vector<ModelLine>& lines) {
   return result;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // TMPDIR=/dev/shm spares the disk the many small files.
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/quarnel-fuzz-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  folder = pattern;
-  std::atexit([] { std::filesystem::remove_all(folder); });
+  if (!Folder().Made()) std::abort();
   return 0;
 }
 
@@ -128,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t maxChars = (data[0] & 0x3F) + 1;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if (data[0] & 0x80) bytes = "KVR_Hex1.0\r\n" + bytes;
-  const std::string source = folder + "/in.hex.txt";
-  const std::string destination = folder + "/out.bin";
-  std::ofstream(source, std::ios::binary | std::ios::trunc) << bytes;
+  const std::string source = Folder().PathOf("in.hex.txt");
+  const std::string destination = Folder().PathOf("out.bin");
+  quarnel::test::WriteBytes(source, bytes);
 
   std::vector<ModelLine> lines = ModelLines(bytes);
   CheckPieces(source, lines, maxChars);
@@ -139,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConversionOutcome outcome = quarnel::ConvertHexToBin(host, source, destination, false);
   ModelResult model = ModelConversion(lines);
   Check(outcome == model.outcome, "outcome");
-  std::string written = ReadAll(destination);
+  std::string written = quarnel::test::ReadBytes(destination);
   if (outcome == ConversionOutcome::Completed) {
     Check(written == model.bytes, "bytes");
     Check(host.progress == "Process completed - Lines converted: " + std::to_string(model.lines) +

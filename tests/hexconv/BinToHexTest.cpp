@@ -11,19 +11,24 @@
 #include "HexTestDir.h"
 #include "ScriptedHost.h"
 #include "hexconv/ConvertHexToBin.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
+using test::RandomBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 using Outcome = ConversionOutcome;
 
 class BinToHexTest : public HexTestDir {
  protected:
   Outcome ToHex(const std::string& bytes, int pairs, const std::string& name = "src.bin") {
-    Put(PathOf(name), bytes);
+    WriteBytes(PathOf(name), bytes);
     return ConvertBinToHex(host_, PathOf(name), PathOf("out.hex.txt"), pairs, true);
   }
-  std::string Out() const { return Bytes(PathOf("out.hex.txt")); }
+  std::string Out() const { return ReadBytes(PathOf("out.hex.txt")); }
 
   ScriptedHost host_;
 };
@@ -67,7 +72,7 @@ TEST_P(RoundTripTest, ToHexIsExactAndBackIsByteIdentical) {
 
   ScriptedHost back;
   ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), true), Outcome::Completed);
-  EXPECT_TRUE(SameBytes(Bytes(PathOf("back.bin")), source));
+  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("back.bin")), source));
   EXPECT_EQ(back.progress, "Process completed - Lines converted: " + std::to_string(lines + 2) +
                                " - Bin bytes written: " + std::to_string(size));
 }
@@ -123,14 +128,14 @@ TEST_F(BinToHexTest, StopLaterKeepsTheWrittenLoadsWhichConvertBackToAPrefix) {
 
   ScriptedHost back;
   ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), true), Outcome::Completed);
-  std::string prefix = Bytes(PathOf("back.bin"));
+  std::string prefix = ReadBytes(PathOf("back.bin"));
   EXPECT_GT(prefix.size(), 0u);
   EXPECT_TRUE(SameBytes(prefix, source.substr(0, prefix.size())));
 }
 
 TEST_F(BinToHexTest, SourceShrinkingMidwayIsReportedAsAWrongCount) {
   std::string source = RandomBytes(300'000);
-  Put(PathOf("src.bin"), source);
+  WriteBytes(PathOf("src.bin"), source);
   // Someone cuts the file after it was measured.
   host_.atPoint = [&](int point) {
     if (point == 1) {
@@ -144,7 +149,7 @@ TEST_F(BinToHexTest, SourceShrinkingMidwayIsReportedAsAWrongCount) {
 }
 
 TEST_F(BinToHexTest, FullDiskTakesTheErrorPath) {
-  Put(PathOf("src.bin"), "abc");
+  WriteBytes(PathOf("src.bin"), "abc");
   EXPECT_EQ(ConvertBinToHex(host_, PathOf("src.bin"), "/dev/full", 25, false), Outcome::Failed);
   ASSERT_EQ(host_.standardErrors.size(), 1u);
   EXPECT_NE(host_.standardErrors[0].find("/dev/full"), std::string::npos);
@@ -156,7 +161,7 @@ TEST_F(BinToHexTest, FullDiskTakesTheErrorPath) {
 
 TEST_F(BinToHexTest, NameLineIsTheLastComponentWhicheverSeparator) {
   std::filesystem::create_directory(PathOf("a\\b"));
-  Put(PathOf("a\\b/c\\d.bin"), "x");
+  WriteBytes(PathOf("a\\b/c\\d.bin"), "x");
   ASSERT_EQ(ConvertBinToHex(host_, PathOf("a\\b/c\\d.bin"), PathOf("out.hex.txt"), 25, true), Outcome::Completed);
   EXPECT_EQ(Out(), "KVR_Hex1.0\r\nd.bin\r\n78\r\nZZ");
 }

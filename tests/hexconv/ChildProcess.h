@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 // What the child gets as descriptors 0, 1 and 2: an open descriptor of the parent, or Closed.
 inline constexpr int Closed = -1;
@@ -65,4 +65,4 @@ inline std::optional<int> WaitWithin(pid_t pid, double seconds) {
   }
 }
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

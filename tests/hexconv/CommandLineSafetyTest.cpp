@@ -15,13 +15,18 @@
 #include <vector>
 
 #include "HexProgram.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
-using quarnel::testing::Closed;
-using quarnel::testing::Spawn;
-using quarnel::testing::WaitWithin;
+using test::Closed;
+using test::RandomBytes;
+using test::ReadBytes;
+using test::Spawn;
+using test::WaitWithin;
+using test::WriteBytes;
 
 class CommandLineSafetyTest : public HexProgramTest {
  protected:
@@ -56,7 +61,7 @@ TEST_F(CommandLineSafetyTest, StopSignalsEndAStalledRunAndLeaveNothing) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (bool existing : {false, true}) {
       std::filesystem::remove(PathOf("out.hex.txt"));
-      if (existing) Put(PathOf("out.hex.txt"), "old");
+      if (existing) WriteBytes(PathOf("out.hex.txt"), "old");
       int pipeEnds[2];
       ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
       int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -73,7 +78,7 @@ TEST_F(CommandLineSafetyTest, StopSignalsEndAStalledRunAndLeaveNothing) {
       ASSERT_TRUE(status.has_value()) << "still running after signal " << signal;
       EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << "status " << *status;
       if (existing) {
-        EXPECT_EQ(Bytes(PathOf("out.hex.txt")), "old");
+        EXPECT_EQ(ReadBytes(PathOf("out.hex.txt")), "old");
         EXPECT_EQ(Names(), std::set<std::string>{"out.hex.txt"});
       } else {
         EXPECT_EQ(Names(), std::set<std::string>{});
@@ -94,7 +99,7 @@ TEST_F(CommandLineSafetyTest, ShellSeesStatus130AndAnIgnoredSignalStaysIgnored) 
   // The shell's child, once it is there and has its output open.
   pid_t child = 0;
   for (int i = 0; i < 5000 && child == 0; ++i) {
-    std::string children = Bytes("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+    std::string children = ReadBytes("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
     if (!children.empty()) child = std::stoi(children);
     if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -105,7 +110,7 @@ TEST_F(CommandLineSafetyTest, ShellSeesStatus130AndAnIgnoredSignalStaysIgnored) 
   ::close(pipeEnds[1]);
   ::close(out);
   ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(Bytes(PathOf(".stdout")), "status 130\n");
+  EXPECT_EQ(ReadBytes(PathOf(".stdout")), "status 130\n");
 
   // A background job of a script starts with SIGINT ignored; its input is given explicitly, as the
   // shell would otherwise give it /dev/null.
@@ -113,7 +118,7 @@ TEST_F(CommandLineSafetyTest, ShellSeesStatus130AndAnIgnoredSignalStaysIgnored) 
       "(sleep 1; echo x) | (exec 3<&0; \"$qh\" to-hex - out <&3 & pid=$!; sleep 0.3; "
       "kill -INT $pid; wait $pid; echo \"status $?\")");
   EXPECT_EQ(ignoring.out, "status 0\n") << ignoring.err;
-  EXPECT_EQ(Bytes(PathOf("out")), "KVR_Hex1.0\r\nstdin\r\n780A\r\nZZ");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "KVR_Hex1.0\r\nstdin\r\n780A\r\nZZ");
 }
 
 // Two runs writing one destination at once: with --force the last to finish wins whole; without it
@@ -121,8 +126,8 @@ TEST_F(CommandLineSafetyTest, ShellSeesStatus130AndAnIgnoredSignalStaysIgnored) 
 TEST_F(CommandLineSafetyTest, TwoWritersLeaveExactlyOneWholeOutput) {
   std::string first = RandomBytes(2'000'000, 1);
   std::string second = RandomBytes(2'000'000, 2);
-  Put(PathOf("a.bin"), first);
-  Put(PathOf("b.bin"), second);
+  WriteBytes(PathOf("a.bin"), first);
+  WriteBytes(PathOf("b.bin"), second);
   std::string firstHex = ExpectedHexFile(first, "a.bin", 25);
   std::string secondHex = ExpectedHexFile(second, "b.bin", 25);
   for (bool force : {true, false}) {
@@ -144,7 +149,7 @@ TEST_F(CommandLineSafetyTest, TwoWritersLeaveExactlyOneWholeOutput) {
       }
       ::close(sink);
       EXPECT_EQ(succeeded, force ? 2 : 1);
-      std::string result = Bytes(PathOf("out.hex.txt"));
+      std::string result = ReadBytes(PathOf("out.hex.txt"));
       EXPECT_TRUE(result == firstHex || result == secondHex) << "a mixture of " << result.size() << " bytes";
       EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "b.bin", "out.hex.txt"}));
     }
@@ -154,7 +159,7 @@ TEST_F(CommandLineSafetyTest, TwoWritersLeaveExactlyOneWholeOutput) {
 // Standard streams closed at start: no file the program opens may become one of them and receive its
 // messages. The named pipe's reader must get nothing at all from a refused run.
 TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
-  Put(PathOf("notahex.txt"), "hello\n");
+  WriteBytes(PathOf("notahex.txt"), "hello\n");
   Result plain = Shell("\"$qh\" to-bin notahex.txt out.bin <&- 2>&-; echo \"status $?\"");
   EXPECT_EQ(plain.out, "status 1\n");
   EXPECT_FALSE(std::filesystem::exists(PathOf("out.bin")));
@@ -163,10 +168,10 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
   Result throughPipe = Shell(
       "cat pipe > got & sleep 0.2; \"$qh\" to-bin notahex.txt pipe <&- 2>&-; echo \"status $?\"; wait");
   EXPECT_EQ(throughPipe.out, "status 1\n");
-  EXPECT_EQ(Bytes(PathOf("got")), "");
+  EXPECT_EQ(ReadBytes(PathOf("got")), "");
 
   // Output to a closed standard output is lost: that is a failure, not a success.
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   Result closedOutput = Shell("\"$qh\" to-hex a.bin - >&-; echo \"status $?\" >&2");
   EXPECT_NE(closedOutput.err.find("status 1"), std::string::npos) << closedOutput.err;
   Result closedInput = Shell("\"$qh\" to-hex - out.hex.txt <&-; echo \"status $?\"");
@@ -179,7 +184,7 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
 TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
   ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
   std::filesystem::create_directory(PathOf("folder"));
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -211,7 +216,7 @@ TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
   // With a reader, the named pipe is written straight through; so is /dev/null.
   Result withReader = Shell("cat fifo > got & \"$qh\" to-hex a.bin fifo; wait");
   EXPECT_EQ(withReader.Exit(), 0);
-  EXPECT_EQ(Bytes(PathOf("got")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(ReadBytes(PathOf("got")), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), "/dev/null"}).Exit(), 0);
 }
 
@@ -219,7 +224,7 @@ TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
 // through without --force. With it, a link to a file has that file replaced (the link stays), and a
 // dangling link is itself replaced by the new file.
 TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
   Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("dangling")});
   EXPECT_EQ(refused.Exit(), 1);
@@ -229,17 +234,17 @@ TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
 
   EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("dangling")}).Exit(), 0);
   EXPECT_FALSE(std::filesystem::is_symlink(PathOf("dangling")));
-  EXPECT_EQ(Bytes(PathOf("dangling")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(ReadBytes(PathOf("dangling")), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
 
   std::filesystem::create_directory(PathOf("sub"));
-  Put(PathOf("sub/target"), "old");
+  WriteBytes(PathOf("sub/target"), "old");
   std::filesystem::create_symlink(PathOf("sub/target"), PathOf("link"));
   EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), PathOf("link")}).Exit(), 1);
-  EXPECT_EQ(Bytes(PathOf("sub/target")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("sub/target")), "old");
   EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("link")}).Exit(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link")));
-  EXPECT_EQ(Bytes(PathOf("sub/target")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(ReadBytes(PathOf("sub/target")), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{".stdout", ".stderr", "a.bin", "dangling", "link", "sub"}));
 }
 
@@ -258,7 +263,7 @@ TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
     return seen;
   };
 
-  Put(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
+  WriteBytes(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
   int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   for (const std::string& destination : {std::string("-"), std::string(::ptsname(master))}) {
     pid_t pid = Spawn({Program(), "to-bin", PathOf("a.hex.txt"), destination}, {Closed, terminal, err});
@@ -267,13 +272,13 @@ TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
   }
   ::close(err);
-  EXPECT_EQ(Bytes(PathOf(".stderr")),
+  EXPECT_EQ(ReadBytes(PathOf(".stderr")),
             "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n"
             "quarnel-hex: binary data is not written to a terminal: name a file, or redirect the output\n");
   EXPECT_EQ(drain(), "");
 
   // Three progress points, at 0, 33 and 66 per cent of 40 cells.
-  Put(PathOf("b.bin"), RandomBytes(300'000));
+  WriteBytes(PathOf("b.bin"), RandomBytes(300'000));
   int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   pid_t pid = Spawn({Program(), "to-hex", PathOf("b.bin"), PathOf("b.hex.txt")}, {Closed, sink, terminal});
   std::optional<int> status = WaitWithin(pid, Watchdog);

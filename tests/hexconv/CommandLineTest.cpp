@@ -9,16 +9,21 @@
 #include <vector>
 
 #include "HexProgram.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
+using test::RandomBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 using CommandLineTest = HexProgramTest;
 
 const std::string TryHelp = "Try 'quarnel-hex --help' for more information.\n";
 
 TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAHintAndTouchNothing) {
-  Put(PathOf("a"), "x");
+  WriteBytes(PathOf("a"), "x");
   std::string a = PathOf("a");
   std::string b = PathOf("b");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -69,7 +74,7 @@ std::set<std::string> OptionsIn(const std::string& text, const std::regex& optio
 }
 
 TEST_F(CommandLineTest, HelpAndManualPageListTheSameOptions) {
-  std::string manual = Bytes(std::string(QUARNEL_SOURCE_DIR) + "/man/quarnel-hex.1");
+  std::string manual = ReadBytes(std::string(QUARNEL_SOURCE_DIR) + "/man/quarnel-hex.1");
   ASSERT_FALSE(manual.empty());
   std::string help = Hex({"--help"}).out;
   std::set<std::string> inHelp = OptionsIn(help, std::regex(R"(\n  -(\w), --([a-z-]+))"));
@@ -87,7 +92,7 @@ TEST_F(CommandLineTest, HelpAndManualPageListTheSameOptions) {
 // than one line at every length.
 TEST_F(CommandLineTest, PairsPerLineInEverySpelling) {
   std::string source = RandomBytes(450);
-  Put(PathOf("data.bin"), source);
+  WriteBytes(PathOf("data.bin"), source);
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
       {{}, 25},     {{"-p", "1"}, 1},   {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
       {{"-p7"}, 7}, {{"--pa", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
@@ -97,24 +102,24 @@ TEST_F(CommandLineTest, PairsPerLineInEverySpelling) {
     args.insert(args.end(), options.begin(), options.end());
     Result run = Hex(args);
     ASSERT_EQ(run.Exit(), 0) << run.err;
-    EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "data.bin", pairs))) << pairs;
+    EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "data.bin", pairs))) << pairs;
   }
 }
 
 TEST_F(CommandLineTest, QuietOnSuccessAndVerboseOnStandardError) {
   std::string source = RandomBytes(123'456);
-  Put(PathOf("data.bin"), source);
+  WriteBytes(PathOf("data.bin"), source);
   Result toHex = Hex({"to-hex", PathOf("data.bin"), PathOf("data.hex.txt"), "--pairs", "7"});
   EXPECT_EQ(toHex.Exit(), 0);
   EXPECT_EQ(toHex.out, "");
   EXPECT_EQ(toHex.err, "");
-  EXPECT_TRUE(SameBytes(Bytes(PathOf("data.hex.txt")), ExpectedHexFile(source, "data.bin", 7)));
+  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("data.hex.txt")), ExpectedHexFile(source, "data.bin", 7)));
 
   Result toBin = Hex({"-v", "to-bin", PathOf("data.hex.txt"), PathOf("back.bin")});
   EXPECT_EQ(toBin.Exit(), 0);
   EXPECT_EQ(toBin.out, "");
   EXPECT_EQ(toBin.err, "quarnel-hex: Process completed - Lines converted: 17639 - Bin bytes written: 123456\n");
-  EXPECT_TRUE(SameBytes(Bytes(PathOf("back.bin")), source));
+  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("back.bin")), source));
 
   Result again = Hex({"to-hex", "--verbose", "--force", PathOf("data.bin"), PathOf("data.hex.txt")});
   EXPECT_EQ(again.Exit(), 0);
@@ -124,25 +129,25 @@ TEST_F(CommandLineTest, QuietOnSuccessAndVerboseOnStandardError) {
 
 TEST_F(CommandLineTest, StandardOutputHoldsExactlyTheHexFile) {
   std::string source = RandomBytes(300'001);
-  Put(PathOf("data.bin"), source);
+  WriteBytes(PathOf("data.bin"), source);
   Result run = Hex({"to-hex", PathOf("data.bin"), "-"});
   EXPECT_EQ(run.Exit(), 0);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(SameBytes(run.out, ExpectedHexFile(source, "data.bin", 25)));
-  Put(PathOf("data.hex.txt"), run.out);
+  WriteBytes(PathOf("data.hex.txt"), run.out);
   Result back = Hex({"to-bin", PathOf("data.hex.txt"), "-"});
   EXPECT_EQ(back.Exit(), 0);
   EXPECT_TRUE(SameBytes(back.out, source));
 }
 
 TEST_F(CommandLineTest, StandardInputIsNamedStdinUnlessANameIsGiven) {
-  Put(PathOf("in"), "\x01\x02");
+  WriteBytes(PathOf("in"), "\x01\x02");
   EXPECT_EQ(Hex({"to-hex", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nstdin\r\n0102\r\nZZ");
   EXPECT_EQ(Hex({"to-hex", "--name=notes.tar", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nnotes.tar\r\n0102\r\nZZ");
   // A given name is recorded as a source's name is: its last component, control characters as "_".
   EXPECT_EQ(Hex({"to-hex", "-n", "dir/a\nZZ", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\na_ZZ\r\n0102\r\nZZ");
   // "--" ends the options: "-p" is then the source's name.
-  Put(PathOf("-p"), "\x03");
+  WriteBytes(PathOf("-p"), "\x03");
   Result afterDashes = Shell("\"$qh\" to-hex -- -p -");
   EXPECT_EQ(afterDashes.out, "KVR_Hex1.0\r\n-p\r\n03\r\nZZ");
 }
@@ -151,8 +156,8 @@ TEST_F(CommandLineTest, StandardInputIsNamedStdinUnlessANameIsGiven) {
 // the same bytes as from file to file.
 TEST_F(CommandLineTest, PipelinesBothWaysAreByteIdentical) {
   std::string source = RandomBytes(1'000'003);
-  Put(PathOf("data.bin"), source);
-  Put(PathOf("data.hex.txt"), ExpectedHexFile(source, "data.bin", 25));
+  WriteBytes(PathOf("data.bin"), source);
+  WriteBytes(PathOf("data.hex.txt"), ExpectedHexFile(source, "data.bin", 25));
   Result there = Shell("cat data.bin | \"$qh\" to-hex - - | \"$qh\" to-bin - - | cmp - data.bin && echo same");
   EXPECT_EQ(there.out, "same\n");
   EXPECT_EQ(there.err, "");
@@ -162,20 +167,20 @@ TEST_F(CommandLineTest, PipelinesBothWaysAreByteIdentical) {
   EXPECT_EQ(back.err, "");
   Result verbose = Shell("cat data.bin | \"$qh\" to-hex -v - out.hex.txt");
   EXPECT_EQ(verbose.err, "quarnel-hex: 100% - Process completed. Hex bytes written: 2000006 (correct count)\n");
-  EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "stdin", 25)));
+  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "stdin", 25)));
 }
 
 TEST_F(CommandLineTest, ExistingDestinationNeedsForce) {
-  Put(PathOf("a.bin"), "ab");
-  Put(PathOf("a.hex.txt"), "keep");
+  WriteBytes(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.hex.txt"), "keep");
   Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("a.hex.txt")});
   EXPECT_EQ(refused.Exit(), 1);
   EXPECT_EQ(refused.err,
             "quarnel-hex: Destination file already exists: " + PathOf("a.hex.txt") + " (use --force to replace it)\n");
-  EXPECT_EQ(Bytes(PathOf("a.hex.txt")), "keep");
+  EXPECT_EQ(ReadBytes(PathOf("a.hex.txt")), "keep");
   ::chmod(PathOf("a.hex.txt").c_str(), 0640);
   EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.hex.txt")}).Exit(), 0);
-  EXPECT_EQ(Bytes(PathOf("a.hex.txt")), ExpectedHexFile("ab", "a.bin", 25));
+  EXPECT_EQ(ReadBytes(PathOf("a.hex.txt")), ExpectedHexFile("ab", "a.bin", 25));
   // The replacement keeps the permissions of the file it replaced.
   struct stat st {};
   ASSERT_EQ(::stat(PathOf("a.hex.txt").c_str(), &st), 0);
@@ -197,24 +202,24 @@ TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
        "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 3 - Line value: 4?[2J\n"},
   };
   for (const auto& [hex, message] : sources) {
-    Put(PathOf("bad.hex.txt"), hex);
-    Put(PathOf("out.bin"), "old");
+    WriteBytes(PathOf("bad.hex.txt"), hex);
+    WriteBytes(PathOf("out.bin"), "old");
     Result run = Hex({"to-bin", "--force", PathOf("bad.hex.txt"), PathOf("out.bin")});
     EXPECT_EQ(run.Exit(), 1);
     EXPECT_EQ(run.err, message);
-    EXPECT_EQ(Bytes(PathOf("out.bin")), "old");
+    EXPECT_EQ(ReadBytes(PathOf("out.bin")), "old");
     // Control characters from the file never reach the terminal as they stand.
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
   }
   Result missing = Hex({"to-hex", "--force", PathOf("missing"), PathOf("out.bin")});
   EXPECT_EQ(missing.Exit(), 1);
   EXPECT_EQ(missing.err, "quarnel-hex: Source file not found: " + PathOf("missing") + " - Conversion aborted.\n");
-  EXPECT_EQ(Bytes(PathOf("out.bin")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("out.bin")), "old");
   EXPECT_EQ(Names(), (std::set<std::string>{"bad.hex.txt", "out.bin"}));
 }
 
 TEST_F(CommandLineTest, SameFileIsRefusedHoweverItIsNamed) {
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   Result byPath = Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.bin")});
   EXPECT_EQ(byPath.Exit(), 1);
   EXPECT_EQ(byPath.err,
@@ -223,11 +228,11 @@ TEST_F(CommandLineTest, SameFileIsRefusedHoweverItIsNamed) {
   Result byRedirection = Shell("\"$qh\" to-hex a.bin - >> a.bin");
   EXPECT_EQ(byRedirection.Exit(), 1);
   EXPECT_NE(byRedirection.err.find("Source and destination are the same file"), std::string::npos);
-  EXPECT_EQ(Bytes(PathOf("a.bin")), "ab");
+  EXPECT_EQ(ReadBytes(PathOf("a.bin")), "ab");
 }
 
 TEST_F(CommandLineTest, WriteErrorsAreFailures) {
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   Result full = Hex({"to-hex", PathOf("a.bin"), "/dev/full"});
   EXPECT_EQ(full.Exit(), 1);
   EXPECT_EQ(full.err, "quarnel-hex: Error writing file: /dev/full - No space left on device\n");

@@ -13,10 +13,13 @@
 #include "ScriptedHost.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
+using test::ReadBytes;
+using test::WriteBytes;
 using Outcome = ConversionOutcome;
 
 enum class Direction { ToHex, ToBin };
@@ -30,7 +33,7 @@ class ConversionChecksTest : public HexTestDir, public ::testing::WithParamInter
     source_ = PathOf("source");
     // A valid source for either direction: a hex file is also any file.
     sourceBytes_ = "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ";
-    Put(source_, sourceBytes_);
+    WriteBytes(source_, sourceBytes_);
   }
 
   Outcome Run(const std::string& destination, bool confirmOverwrite = true) {
@@ -67,7 +70,7 @@ TEST_P(ConversionChecksTest, MissingSource) {
 }
 
 TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
-  Put(PathOf("out"), "keep me");
+  WriteBytes(PathOf("out"), "keep me");
   host_.answers = {MessageResult::Cancel};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
   ASSERT_EQ(host_.boxes.size(), 2u);
@@ -78,42 +81,42 @@ TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
   EXPECT_EQ(host_.boxes[1].text, "Conversion process aborted.");
   EXPECT_EQ(host_.saveDialogRuns, 0);
   ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
-  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }
 
 TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
-  Put(PathOf("out"), "keep me");
+  WriteBytes(PathOf("out"), "keep me");
   host_.answers = {MessageResult::No};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
   EXPECT_EQ(host_.saveDialogRuns, 1);
   EXPECT_EQ(host_.BoxTexts(), (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
   ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
-  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }
 
 TEST_P(ConversionChecksTest, NoThenAnotherNameWritesThereAndShowsIt) {
-  Put(PathOf("out"), "keep me");
+  WriteBytes(PathOf("out"), "keep me");
   host_.answers = {MessageResult::No};
   host_.saveChoices = {PathOf("other")};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
   EXPECT_EQ(host_.destination, PathOf("other"));
-  EXPECT_EQ(Bytes(PathOf("other")), Converted());
-  EXPECT_EQ(Bytes(PathOf("out")), "keep me");
+  EXPECT_EQ(ReadBytes(PathOf("other")), Converted());
+  EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }
 
 TEST_P(ConversionChecksTest, YesReplaces) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   host_.answers = {MessageResult::Yes};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Completed);
-  EXPECT_EQ(Bytes(PathOf("out")), Converted());
+  EXPECT_EQ(ReadBytes(PathOf("out")), Converted());
 }
 
 TEST_P(ConversionChecksTest, NoQuestionWithoutConfirmOrWithoutAnExistingFile) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   EXPECT_EQ(Run(PathOf("out"), false), Outcome::Completed);
   EXPECT_EQ(Run(PathOf("new"), true), Outcome::Completed);
   EXPECT_TRUE(host_.boxes.empty());
-  EXPECT_EQ(Bytes(PathOf("out")), Converted());
+  EXPECT_EQ(ReadBytes(PathOf("out")), Converted());
 }
 
 TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
@@ -129,18 +132,18 @@ TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
                                                          "\n\nConversion aborted."});
     EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
     ExpectOutcomeShown("Process aborted. Destination is the source file.", ConverterHost::YellowColour);
-    EXPECT_EQ(Bytes(source_), sourceBytes_);
+    EXPECT_EQ(ReadBytes(source_), sourceBytes_);
   }
 }
 
 TEST_P(ConversionChecksTest, SameFileChosenInTheSaveDialogIsRefusedToo) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   host_.answers = {MessageResult::No};
   host_.saveChoices = {source_};
   EXPECT_EQ(Run(PathOf("out")), Outcome::SameFile);
   EXPECT_EQ(host_.destination, source_);
-  EXPECT_EQ(Bytes(source_), sourceBytes_);
-  EXPECT_EQ(Bytes(PathOf("out")), "old");
+  EXPECT_EQ(ReadBytes(source_), sourceBytes_);
+  EXPECT_EQ(ReadBytes(PathOf("out")), "old");
 }
 
 TEST_P(ConversionChecksTest, UnreadableSource) {

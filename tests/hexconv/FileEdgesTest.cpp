@@ -15,14 +15,19 @@
 #include "ScriptedHost.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
+#include "tests/support/RandomBytes.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
+using test::RandomBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 using Outcome = ConversionOutcome;
-using quarnel::testing::ChildOutcome;
-using quarnel::testing::RunInChild;
+using test::ChildOutcome;
+using test::RunInChild;
 
 using FileEdgesTest = HexTestDir;
 
@@ -50,13 +55,13 @@ TEST_F(FileEdgesTest, OddNamesRoundTripExactly) {
   unsigned seed = 1;
   for (const Case& c : cases) {
     std::string source = RandomBytes(1'000, seed++);
-    Put(PathOf(c.name), source);
+    WriteBytes(PathOf(c.name), source);
     ScriptedHost there;
     ASSERT_EQ(ConvertBinToHex(there, PathOf(c.name), PathOf("out.hex.txt"), 25, false), Outcome::Completed);
-    EXPECT_TRUE(SameBytes(Bytes(PathOf("out.hex.txt")), ExpectedHexFile(source, c.nameLine, 25)));
+    EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), ExpectedHexFile(source, c.nameLine, 25)));
     ScriptedHost back;
     ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), false), Outcome::Completed);
-    EXPECT_TRUE(SameBytes(Bytes(PathOf("back.bin")), source));
+    EXPECT_TRUE(SameBytes(ReadBytes(PathOf("back.bin")), source));
     EXPECT_EQ(back.progress, "Process completed - Lines converted: 42 - Bin bytes written: 1000");
   }
 }
@@ -65,8 +70,8 @@ TEST_F(FileEdgesTest, OddNamesRoundTripExactly) {
 // pipe without reader is refused as a destination. Run in a child: broken, each would block for ever.
 TEST_F(FileEdgesTest, PipesAndDevicesNeverBlock) {
   ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  Put(PathOf("a.bin"), "ab");
-  Put(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
+  WriteBytes(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
   struct Case {
     bool toHex;
     std::string source;
@@ -97,7 +102,7 @@ TEST_F(FileEdgesTest, PipesAndDevicesNeverBlock) {
 // A folder is no file: no overwrite question, straight to the unable-to-open message. A dangling link
 // is an existing destination: the question is asked, and a "no" leaves it a dangling link.
 TEST_F(FileEdgesTest, FolderGoesStraightToUnableToOpenAndALinkIsAskedAbout) {
-  Put(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("a.bin"), "ab");
   std::filesystem::create_directory(PathOf("folder"));
   for (bool toHex : {true, false}) {
     ScriptedHost host;

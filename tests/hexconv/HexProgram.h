@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "HexTestDir.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 
@@ -59,15 +60,15 @@ class HexProgramTest : public HexTestDir {
     int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     Result result;
     if (in >= 0 && out >= 0 && err >= 0) {
-      pid_t pid = quarnel::testing::Spawn(argv, {in, out, err});
-      result.status = quarnel::testing::WaitWithin(pid, Watchdog);
+      pid_t pid = quarnel::test::Spawn(argv, {in, out, err});
+      result.status = quarnel::test::WaitWithin(pid, Watchdog);
     }
     for (int fd : {in, out, err}) {
       if (fd >= 0) ::close(fd);
     }
     EXPECT_TRUE(result.status.has_value()) << "killed by the watchdog: " << argv.back();
-    result.out = Bytes(PathOf(".stdout"));
-    result.err = Bytes(PathOf(".stderr"));
+    result.out = test::ReadBytes(PathOf(".stdout"));
+    result.err = test::ReadBytes(PathOf(".stderr"));
     return result;
   }
 };

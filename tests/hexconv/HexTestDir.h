@@ -1,15 +1,10 @@
 #pragma once
-// A temporary folder of the test's own, removed afterwards, with helpers for whole-file bytes and the
-// hex text a correct writer produces.
+// Hex conversion tests run in a temporary folder of their own and compare against the hex text a
+// correct writer produces.
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <cstddef>
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -21,15 +16,6 @@ class HexTestDir : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
-
-  static std::string Bytes(const std::string& path) { return quarnel::testing::TempFolder::Bytes(path); }
-  static void Put(const std::string& path, const std::string& bytes) { quarnel::testing::TempFolder::Put(path, bytes); }
-  static std::string RandomBytes(std::size_t count, unsigned seed = 7) {
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
-    return bytes;
-  }
 
   // The hex text file for bytes, built the plain way: header, name, lines of pairsPerLine pairs
   // joined by CR CR LF, CR LF after the last, "ZZ".
@@ -45,7 +31,7 @@ class HexTestDir : public ::testing::Test {
     return text + "\r\nZZ";
   }
 
-  quarnel::testing::TempFolder folder_{"hexconv"};
+  quarnel::test::TempFolder folder_{"hexconv"};
 };
 
 // Compares byte strings of any size; a failure names the first differing offset with a little

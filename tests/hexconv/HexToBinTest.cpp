@@ -8,10 +8,15 @@
 #include "HexTestDir.h"
 #include "ScriptedHost.h"
 #include "hexconv/ConvertBinToHex.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
+using test::RandomBytes;
+using test::ReadBytes;
+using test::WriteBytes;
 using Outcome = ConversionOutcome;
 
 std::string Completed(long lines, long bytes) {
@@ -26,10 +31,10 @@ std::string InvalidAt(long line) {
 class HexToBinTest : public HexTestDir {
  protected:
   Outcome ToBin(const std::string& hexFile) {
-    Put(PathOf("in.hex.txt"), hexFile);
+    WriteBytes(PathOf("in.hex.txt"), hexFile);
     return ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), false);
   }
-  std::string Out() const { return Bytes(PathOf("out.bin")); }
+  std::string Out() const { return ReadBytes(PathOf("out.bin")); }
 
   ScriptedHost host_;
 };
@@ -120,7 +125,7 @@ struct HeaderCase {
 class HexToBinHeaderTest : public HexToBinTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(HexToBinHeaderTest, RefusesTheFileAndLeavesAnEmptyDestination) {
-  Put(PathOf("out.bin"), "old contents");
+  WriteBytes(PathOf("out.bin"), "old contents");
   EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidHeader);
   EXPECT_EQ(host_.progress, "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
   EXPECT_EQ(host_.colour, ConverterHost::RedColour);
@@ -140,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HexToBinTest, TheFile21331BytesLongCountsItsLines) {
   std::string source = RandomBytes(21'331);
-  Put(PathOf("in.hex.txt"), ExpectedHexFile(source, "s.bin", 25));
+  WriteBytes(PathOf("in.hex.txt"), ExpectedHexFile(source, "s.bin", 25));
   ASSERT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), true), Outcome::Completed);
   EXPECT_EQ(host_.progress, Completed(856, 21'331));
   EXPECT_TRUE(SameBytes(Out(), source));
@@ -184,7 +189,7 @@ TEST_F(HexToBinTest, AMillionCharacterLineDecodesAndReadingGoesOn) {
   std::string hex = ExpectedHexFile(source, "one.bin", 500'000);
   // One data line of a million characters, then one more short line before the marker.
   hex.insert(hex.size() - 4, "\r\r\n0A0B");
-  Put(PathOf("in.hex.txt"), hex);
+  WriteBytes(PathOf("in.hex.txt"), hex);
   ASSERT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), PathOf("out.bin"), true), Outcome::Completed);
   EXPECT_TRUE(SameBytes(Out(), source + "\x0A\x0B"));
   EXPECT_EQ(host_.progress, Completed(4, 500'002));
@@ -207,7 +212,7 @@ TEST_F(HexToBinTest, AnOutsiderAtTheEndOfALongLineIsRefused) {
 }
 
 TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
-  Put(PathOf("in.hex.txt"), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
+  WriteBytes(PathOf("in.hex.txt"), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
   EXPECT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), "/dev/full", false), Outcome::Failed);
   ASSERT_EQ(host_.standardErrors.size(), 1u);
   EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "HexTestDir.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
+
+using test::WriteBytes;
 
 struct Piece {
   std::string text;
@@ -32,7 +35,7 @@ struct PieceCase {
 class LinePieceTest : public HexTestDir, public ::testing::WithParamInterface<PieceCase> {
  protected:
   std::vector<Piece> ReadAll(const std::string& bytes, std::size_t maxChars) {
-    Put(PathOf("in.txt"), bytes);
+    WriteBytes(PathOf("in.txt"), bytes);
     TextFileReader reader;
     EXPECT_TRUE(reader.Open(PathOf("in.txt")));
     std::vector<Piece> pieces;
@@ -80,7 +83,7 @@ TEST_F(LinePieceTest, LineLongerThanTheWholeBufferIsReadInBoundedPieces) {
   for (char c : line) {
     if (c != '\r') clean += c;
   }
-  Put(PathOf("long.txt"), line + "\r\nnext\r\n");
+  WriteBytes(PathOf("long.txt"), line + "\r\nnext\r\n");
   TextFileReader reader;
   ASSERT_TRUE(reader.Open(PathOf("long.txt")));
   std::string joined;
@@ -106,7 +109,7 @@ TEST_F(LinePieceTest, LineLongerThanTheWholeBufferIsReadInBoundedPieces) {
 TEST_F(LinePieceTest, ManyShortLinesAcrossBufferRefills) {
   std::string bytes;
   for (int i = 0; i < 40'000; ++i) bytes += std::to_string(i) + "\r\r\n";
-  Put(PathOf("many.txt"), bytes);
+  WriteBytes(PathOf("many.txt"), bytes);
   TextFileReader reader;
   ASSERT_TRUE(reader.Open(PathOf("many.txt")));
   for (int i = 0; i < 40'000; ++i) {

@@ -14,11 +14,14 @@
 #include "ChildProcess.h"
 #include "HexTestDir.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
 #include "tools/StopSignals.h"
 
 namespace quarnel {
 namespace {
 
+using test::ReadBytes;
+using test::WriteBytes;
 using Temporary = OutputFile::Temporary;
 
 // Both kinds of temporary file: the anonymous one where the file system has it, the named one elsewhere.
@@ -37,12 +40,12 @@ TEST_P(OutputFileTest, TheNewFileAppearsOnlyWhenCommitted) {
   WriteAll(output, "new");
   EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
   ASSERT_EQ(output.Commit(false), 0);
-  EXPECT_EQ(Bytes(PathOf("out")), "new");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "new");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});
 }
 
 TEST_P(OutputFileTest, DiscardLeavesTheOldFileAndNothingElse) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   {
     OutputFile output(GetParam());
     ASSERT_EQ(output.Open(PathOf("out")), 0);
@@ -54,25 +57,25 @@ TEST_P(OutputFileTest, DiscardLeavesTheOldFileAndNothingElse) {
     ASSERT_EQ(dropped.Open(PathOf("out")), 0);
     WriteAll(dropped, "newer");
   }
-  EXPECT_EQ(Bytes(PathOf("out")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "old");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});
 }
 
 TEST_P(OutputFileTest, ReplacesOnlyWhenAllowedAndKeepsTheMode) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   ASSERT_EQ(::chmod(PathOf("out").c_str(), 0604), 0);
   OutputFile refused(GetParam());
   ASSERT_EQ(refused.Open(PathOf("out")), 0);
   WriteAll(refused, "new");
   EXPECT_EQ(refused.Commit(false), EEXIST);
-  EXPECT_EQ(Bytes(PathOf("out")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "old");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});
 
   OutputFile replacing(GetParam());
   ASSERT_EQ(replacing.Open(PathOf("out")), 0);
   WriteAll(replacing, "new");
   ASSERT_EQ(replacing.Commit(true), 0);
-  EXPECT_EQ(Bytes(PathOf("out")), "new");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "new");
   struct stat st {};
   ASSERT_EQ(::stat(PathOf("out").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
@@ -84,15 +87,15 @@ TEST_P(OutputFileTest, ADestinationThatAppearedMeanwhileIsKept) {
   OutputFile output(GetParam());
   ASSERT_EQ(output.Open(PathOf("out")), 0);
   WriteAll(output, "mine");
-  Put(PathOf("out"), "theirs");
+  WriteBytes(PathOf("out"), "theirs");
   EXPECT_EQ(output.Commit(false), EEXIST);
-  EXPECT_EQ(Bytes(PathOf("out")), "theirs");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "theirs");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});
 }
 
 TEST_P(OutputFileTest, LinksFoldersPipesAndDevices) {
   std::filesystem::create_directory(PathOf("sub"));
-  Put(PathOf("sub/target"), "old");
+  WriteBytes(PathOf("sub/target"), "old");
   std::filesystem::create_symlink(PathOf("sub/target"), PathOf("link"));
   std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
   ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
@@ -102,20 +105,20 @@ TEST_P(OutputFileTest, LinksFoldersPipesAndDevices) {
   WriteAll(throughLink, "new");
   ASSERT_EQ(throughLink.Commit(true), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link")));
-  EXPECT_EQ(Bytes(PathOf("sub/target")), "new");
+  EXPECT_EQ(ReadBytes(PathOf("sub/target")), "new");
 
   OutputFile overDangling(GetParam());
   ASSERT_EQ(overDangling.Open(PathOf("dangling")), 0);
   WriteAll(overDangling, "new");
   ASSERT_EQ(overDangling.Commit(true), 0);
   EXPECT_FALSE(std::filesystem::is_symlink(PathOf("dangling")));
-  EXPECT_EQ(Bytes(PathOf("dangling")), "new");
+  EXPECT_EQ(ReadBytes(PathOf("dangling")), "new");
   EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
 
   OutputFile folder(GetParam());
   EXPECT_EQ(folder.Open(PathOf("sub")), EISDIR);
   // Without a reader a named pipe is refused at once; run in a child, as a broken open() would block.
-  quarnel::testing::ChildOutcome pipeOpen = quarnel::testing::RunInChild(
+  quarnel::test::ChildOutcome pipeOpen = quarnel::test::RunInChild(
       [&] { return OutputFile(GetParam()).Open(PathOf("fifo")); });
   EXPECT_TRUE(pipeOpen.finished);
   EXPECT_EQ(pipeOpen.exitCode, ENXIO);
@@ -131,7 +134,7 @@ TEST_P(OutputFileTest, LinksFoldersPipesAndDevices) {
 // A stop signal while the output is open: the handler removes a named temporary file and ends the
 // process by that signal.
 TEST_P(OutputFileTest, AStopSignalRemovesTheTemporaryFile) {
-  Put(PathOf("out"), "old");
+  WriteBytes(PathOf("out"), "old");
   pid_t pid = ::fork();
   if (pid == 0) {
     InstallStopHandlers();
@@ -141,10 +144,10 @@ TEST_P(OutputFileTest, AStopSignalRemovesTheTemporaryFile) {
     ::raise(SIGTERM);
     ::_exit(5);
   }
-  std::optional<int> status = quarnel::testing::WaitWithin(pid, 20);
+  std::optional<int> status = quarnel::test::WaitWithin(pid, 20);
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-  EXPECT_EQ(Bytes(PathOf("out")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("out")), "old");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});
 }
 

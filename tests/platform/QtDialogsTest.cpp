@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
@@ -146,9 +147,9 @@ std::vector<std::string> OfferedNames(QFileDialog& dialog) {
 // The person sees each filter's description exactly as the window gives it, while "*.*" offers every
 // file, names without a dot included, and a list of patterns offers the files that match any of them.
 TEST(QtDialogs, FileDialogFiltersShowTheirDescriptionsAndMatchByTheirPatterns) {
-  testing::TempFolder folder("dialog");
+  test::TempFolder folder("dialog");
   ASSERT_TRUE(folder.Made());
-  for (const char* name : {"README", "a.zip", "b.7z", "c.txt"}) testing::TempFolder::Put(folder.PathOf(name), "x");
+  for (const char* name : {"README", "a.zip", "b.7z", "c.txt"}) test::WriteBytes(folder.PathOf(name), "x");
   const std::string filter =
       "Any File (*.*)|*.*|Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)|*.zip; *.rar; *.tar; *.gz; *.7z";
 

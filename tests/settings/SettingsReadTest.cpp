@@ -7,11 +7,14 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
-using testing::TempFolder;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 using Kind = PlayerKind;
 using Level = AIDifficulty;
 
@@ -122,7 +125,7 @@ TEST_P(SettingsReadTest, FileGivesConfigurationAndMessage) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  if (c.contents) TempFolder::Put(path, *c.contents);
+  if (c.contents) WriteBytes(path, *c.contents);
 
   const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
 
@@ -137,7 +140,7 @@ TEST_P(SettingsReadTest, FileGivesConfigurationAndMessage) {
   }
   // Reading never changes the file, good or bad.
   if (c.contents) {
-    EXPECT_EQ(TempFolder::Bytes(path), *c.contents);
+    EXPECT_EQ(ReadBytes(path), *c.contents);
   } else {
     EXPECT_FALSE(std::filesystem::exists(path));
   }
@@ -154,12 +157,12 @@ TEST(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
   const PlayerConfig given = Players(Side(Kind::Human, Level::Doofis), Side(Kind::Human, Level::Laddy));
   const DisplayOptions givenDisplay = Display(false, false, true);
 
-  TempFolder::Put(path, "QRNConfig1.0\r\n001\r\n");
+  WriteBytes(path, "QRNConfig1.0\r\n001\r\n");
   LoadedSettings loaded = ReadSettingsFile(path, given, givenDisplay);
   EXPECT_EQ(loaded.players, Players(Side(Kind::Computer, Level::Laddy), given.o));
   EXPECT_EQ(loaded.display, givenDisplay);
 
-  TempFolder::Put(path, "QRNConfig1.0\r\n001\r\n000\r\n0\r\n");
+  WriteBytes(path, "QRNConfig1.0\r\n001\r\n000\r\n0\r\n");
   loaded = ReadSettingsFile(path, given, givenDisplay);
   EXPECT_EQ(loaded.players, given);
   EXPECT_EQ(loaded.display, givenDisplay);

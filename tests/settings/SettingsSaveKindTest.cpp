@@ -22,13 +22,16 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RunInChild;
-using testing::TempFolder;
+using test::ReadBytes;
+using test::RunInChild;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
 constexpr const char* NewFile = "QRNConfig1.0\r\n100\r\n000\r\n110\r\n";  // the defaults
@@ -49,7 +52,7 @@ class SettingsSaveKindTest : public ::testing::Test {
   std::set<std::string> Names() const { return folder_.Names(); }
 
   // Runs body as OtherUser (when this process is root) in a child; body's true is exit code 0.
-  testing::ChildOutcome AsOtherUser(const std::function<bool()>& body) {
+  test::ChildOutcome AsOtherUser(const std::function<bool()>& body) {
     return RunInChild([&] {
       if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)) {
         return 2;
@@ -63,14 +66,14 @@ class SettingsSaveKindTest : public ::testing::Test {
 };
 
 TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
-  TempFolder::Put(settings_, OldFile);
+  WriteBytes(settings_, OldFile);
   ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
   const ino_t inode = StatOf(settings_).st_ino;
 
   ASSERT_TRUE(Save(settings_));
 
-  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
-  EXPECT_EQ(TempFolder::Bytes(PathOf("other name")), NewFile);
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(PathOf("other name")), NewFile);
   EXPECT_EQ(StatOf(settings_).st_ino, inode);
   EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "other name"}));
 }
@@ -82,7 +85,7 @@ TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
   ASSERT_TRUE(Save(settings_));
   EXPECT_TRUE(fs::is_symlink(settings_));
   EXPECT_TRUE(fs::is_symlink(PathOf("a")));
-  EXPECT_EQ(TempFolder::Bytes(PathOf("b")), NewFile);
+  EXPECT_EQ(ReadBytes(PathOf("b")), NewFile);
   EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "a", "b"}));
 }
 
@@ -119,7 +122,7 @@ TEST_F(SettingsSaveKindTest, AFifoWithoutAReaderIsRefusedAtOnce) {
 
 TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
-  TempFolder::Put(settings_, OldFile);
+  WriteBytes(settings_, OldFile);
   ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
   ASSERT_EQ(::chmod(settings_.c_str(), 0640), 0);
 
@@ -129,7 +132,7 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
   EXPECT_EQ(st.st_uid, OtherUser);
   EXPECT_EQ(st.st_gid, OtherUser);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
@@ -137,22 +140,22 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
 // may not write is not saved, although the folder would allow a rename over it.
 TEST_F(SettingsSaveKindTest, WhatTheUserMayWriteDecidesNotTheFolder) {
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
-  TempFolder::Put(settings_, OldFile);
+  WriteBytes(settings_, OldFile);
   ASSERT_EQ(::chown(settings_.c_str(), ::geteuid() == 0 ? OtherUser : ::geteuid(), -1), 0);
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0555), 0);  // no new file here, for anyone but root
   const ino_t inode = StatOf(settings_).st_ino;
 
   const auto saved = AsOtherUser([&] { return Save(settings_); });
   EXPECT_EQ(saved.exitCode, 0);
-  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
   EXPECT_EQ(StatOf(settings_).st_ino, inode);
 
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);  // a rename would now be possible
   ASSERT_EQ(::chmod(settings_.c_str(), 0444), 0);
-  TempFolder::Put(settings_, OldFile);  // root writes it anyway
+  WriteBytes(settings_, OldFile);  // root writes it anyway
   const auto refused = AsOtherUser([&] { return Save(settings_); });
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(TempFolder::Bytes(settings_), OldFile);
+  EXPECT_EQ(ReadBytes(settings_), OldFile);
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
 }
 
@@ -160,7 +163,7 @@ TEST_F(SettingsSaveKindTest, WhatTheUserMayWriteDecidesNotTheFolder) {
 // place, and nothing is left beside it.
 TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
-  TempFolder::Put(settings_, OldFile);
+  WriteBytes(settings_, OldFile);
   ASSERT_EQ(::chmod(settings_.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 01777), 0);
   const ino_t inode = StatOf(settings_).st_ino;
@@ -169,7 +172,7 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
 
   ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
   EXPECT_EQ(saved.exitCode, 0);
-  EXPECT_EQ(TempFolder::Bytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
   EXPECT_EQ(StatOf(settings_).st_ino, inode);
   EXPECT_EQ(StatOf(settings_).st_uid, 0u);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
@@ -181,7 +184,7 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
 TEST_F(SettingsSaveKindTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
   const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
   const std::string otherFile = "QRNConfig1.0\r\n010\r\n101\r\n110\r\n";
-  TempFolder::Put(settings_, OldFile);
+  WriteBytes(settings_, OldFile);
   std::mt19937 random(12345);
   for (int round = 0; round < 60; ++round) {
     const pid_t pid = ::fork();
@@ -195,7 +198,7 @@ TEST_F(SettingsSaveKindTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
-    const std::string bytes = TempFolder::Bytes(settings_);
+    const std::string bytes = ReadBytes(settings_);
     ASSERT_TRUE(bytes == OldFile || bytes == NewFile || bytes == otherFile) << "round " << round << ": " << bytes;
     std::set<std::string> names = Names();
     names.erase(std::string(SettingsFileName) + ".save");

@@ -9,12 +9,15 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 using Kind = PlayerKind;
 using Level = AIDifficulty;
 
@@ -62,13 +65,13 @@ TEST_P(SettingsWriteTest, WritesExactBytesOverAnyOldFile) {
   const std::string path = folder.PathOf(SettingsFileName);
 
   EXPECT_EQ(WriteSettingsFile(path, c.players, c.display), std::nullopt);
-  EXPECT_EQ(TempFolder::Bytes(path), c.bytes);
-  EXPECT_EQ(TempFolder::Bytes(path).size(), 29u);
+  EXPECT_EQ(ReadBytes(path), c.bytes);
+  EXPECT_EQ(ReadBytes(path).size(), 29u);
 
   // A longer old file is replaced whole, not overwritten in place.
-  TempFolder::Put(path, std::string(500, 'z'));
+  WriteBytes(path, std::string(500, 'z'));
   EXPECT_EQ(WriteSettingsFile(path, c.players, c.display), std::nullopt);
-  EXPECT_EQ(TempFolder::Bytes(path), c.bytes);
+  EXPECT_EQ(ReadBytes(path), c.bytes);
   EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
 }
 
@@ -103,7 +106,7 @@ TEST(SettingsWriteFile, KeepsTheModeOfTheReplacedFile) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  TempFolder::Put(path, OldFile);
+  WriteBytes(path, OldFile);
   ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
 
   ASSERT_EQ(WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}), std::nullopt);
@@ -118,13 +121,13 @@ TEST(SettingsWriteFile, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
   ASSERT_TRUE(folder.Made());
   const std::string link = folder.PathOf(SettingsFileName);
   const std::string real = folder.PathOf("real.cfg");
-  TempFolder::Put(real, OldFile);
+  WriteBytes(real, OldFile);
   fs::create_symlink("real.cfg", link);
 
   ASSERT_EQ(WriteSettingsFile(link, PlayerConfig{}, DisplayOptions{}), std::nullopt);
 
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(TempFolder::Bytes(real), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
+  EXPECT_EQ(ReadBytes(real), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
   EXPECT_EQ(folder.Names(), (std::set<std::string>{SettingsFileName, "real.cfg"}));
 }
 
@@ -195,7 +198,7 @@ TEST_P(SettingsSaveFailureTest, ShowsSaveMessageAndLeavesOldFileWhole) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  TempFolder::Put(path, OldFile);
+  WriteBytes(path, OldFile);
   FailingOutput output(GetParam().step, GetParam().nth);
 
   const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}, output);
@@ -203,7 +206,7 @@ TEST_P(SettingsSaveFailureTest, ShowsSaveMessageAndLeavesOldFileWhole) {
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_EQ(TempFolder::Bytes(path), OldFile);
+  EXPECT_EQ(ReadBytes(path), OldFile);
   EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
 }
 
@@ -215,11 +218,11 @@ TEST(SettingsSaveFailure, WrapperThatNeverFailsSaves) {
   TempFolder folder;
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
-  TempFolder::Put(path, OldFile);
+  WriteBytes(path, OldFile);
   FailingOutput output(FailingOutput::Step::Write, 5);
 
   EXPECT_EQ(WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}, output), std::nullopt);
-  EXPECT_EQ(TempFolder::Bytes(path), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
+  EXPECT_EQ(ReadBytes(path), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
 }
 
 TEST(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
@@ -241,14 +244,14 @@ TEST(SettingsSaveFailure, FolderInTheFilesPlaceShowsSaveMessageAndLeavesNoTempor
   ASSERT_TRUE(folder.Made());
   const std::string path = folder.PathOf(SettingsFileName);
   ASSERT_TRUE(fs::create_directory(path));
-  TempFolder::Put(path + "/inside", OldFile);
+  WriteBytes(path + "/inside", OldFile);
 
   const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{});
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->text, SaveFailureText);
   EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
-  EXPECT_EQ(TempFolder::Bytes(path + "/inside"), OldFile);
+  EXPECT_EQ(ReadBytes(path + "/inside"), OldFile);
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
 #pragma once
-// A folder of the test's own under /tmp, removed with everything in it when the test ends, and
-// whole-file reads and writes for checking bytes on disk.
+// A folder of the test's own, removed with everything in it when the test ends.
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 class TempFolder {
  public:
   // tag: a word for the folder's name, so a folder left behind by a killed test tells whose it was.
+  // Made under $TMPDIR, else /tmp; Made() tells whether that worked.
   explicit TempFolder(const std::string& tag = "test") {
-    std::string pattern = "/tmp/quarnel-" + tag + "-XXXXXX";
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = base != nullptr && *base != '\0' ? base : "/tmp";
+    pattern += "/quarnel-" + tag + "-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {
@@ -39,17 +39,8 @@ class TempFolder {
     return names;
   }
 
-  // The whole file; empty when it cannot be read.
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
  private:
   std::filesystem::path path_;
 };
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

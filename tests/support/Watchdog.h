@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 // What became of code run in a child process: its exit code, or that it was still running at the limit
 // (it is killed then).
@@ -89,4 +89,4 @@ class FifoWatchdog {
   std::thread thread_;
 };
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

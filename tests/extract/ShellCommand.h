@@ -1,25 +1,11 @@
 #pragma once
-// Files for the extraction tests: a folder of the test's own under /tmp, removed with everything in it,
-// and whole-file reads and writes.
+// Shell commands for the extraction tests, which check archives with the system's own tools.
 
 #include <sys/wait.h>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "tests/support/TempFolder.h"
-
-namespace quarnel::testing {
-
-inline std::string ReadBytes(const std::string& path) { return TempFolder::Bytes(path); }
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+namespace quarnel::test {
 
 // Runs a shell command; its standard output, and its exit status in status (-1 when it could not run).
 inline std::string RunCommand(const std::string& command, int& status) {
@@ -37,4 +23,4 @@ inline std::string RunCommand(const std::string& command, int& status) {
 
 inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test
