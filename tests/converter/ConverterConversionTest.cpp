@@ -11,8 +11,10 @@
 
 #include "ConverterWindowFixture.h"
 #include "platform/Cursors.h"
+#include "tests/support/RandomBytes.h"
+#include "tests/support/WholeFile.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 using Colour = ConverterHost::Colour;
@@ -23,7 +25,7 @@ using ConversionTest = ConverterWindowTest;
 TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
   EXPECT_EQ(Enabled(), StartState());
 
-  const std::string binary = Write("data.bin", SomeBytes(1000));
+  const std::string binary = Write("data.bin", RandomBytes(1000));
   ChooseSource(binary);
   EXPECT_EQ(Enabled(), OtherFileState());
 
@@ -57,7 +59,7 @@ TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
 }
 
 TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
-  const std::string original = SomeBytes(1'000'000);
+  const std::string original = RandomBytes(1'000'000);
   ChooseSource(Write("big.bin", original));
   form->HexPairsCSpinEdit->setValue(40);
   // A person clicks Stop while the third progress point lets events through; a click on the disabled
@@ -79,7 +81,7 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
 
   // 200,000 bytes make 410,000 characters of hex text, less than one whole work-buffer load, so only
   // the header and the name reached the file.
-  EXPECT_EQ(Read(PathOf("big.hex.txt")), Header + "\r\nbig.bin\r\n");
+  EXPECT_EQ(ReadBytes(PathOf("big.hex.txt")), Header + "\r\nbig.bin\r\n");
 
   // The next conversion clears the request and runs to its end.
   form->onPump = nullptr;
@@ -97,7 +99,7 @@ TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
   } swallow;
   QCoreApplication::instance()->installEventFilter(&swallow);
-  ChooseSource(Write("big.bin", SomeBytes(1'000'000)));
+  ChooseSource(Write("big.bin", RandomBytes(1'000'000)));
   form->onPump = [&](int pump) {
     if (pump == 2) {
       QEvent quit(QEvent::Quit);
@@ -117,7 +119,7 @@ TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
 
 TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   // One pair a line: 100,000 pair lines pass progress points at lines 31,068, 62,136 and 93,204.
-  const std::string original = SomeBytes(100'000);
+  const std::string original = RandomBytes(100'000);
   ChooseSource(Write("lines.bin", original));
   form->HexPairsCSpinEdit->setValue(1);
   form->ConvertToHexBtn->click();
@@ -142,7 +144,7 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 62136 - Process cancelled by user.");
   EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
   // Fewer bytes than one whole work-buffer load were decoded: nothing reached the file.
-  EXPECT_EQ(Read(PathOf("lines.bin")), "");
+  EXPECT_EQ(ReadBytes(PathOf("lines.bin")), "");
   EXPECT_EQ(Enabled(), [] { auto s = HexFileState(); s.insert("HexPairsCSpinEdit"); return s; }());
 }
 
@@ -155,7 +157,7 @@ TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANe
 
   form->ConvertToHexBtn->click();
   EXPECT_FALSE(AskedYesNoCancel());
-  EXPECT_EQ(Read(existing), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(ReadBytes(existing), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 
   // Browsing a source, even the same one, brings the question back.
   ChooseSource(source);
@@ -168,7 +170,7 @@ TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANe
   ASSERT_TRUE(AskedYesNoCancel());
   EXPECT_EQ(dialogs.Texts().back(),
             "Destination file already exists:\n\n" + PathOf("photo.hex.txt") + "\n\nOverwrite this file?");
-  EXPECT_EQ(Read(PathOf("photo.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(ReadBytes(PathOf("photo.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 }
 
 TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinationWhileVisible) {
@@ -182,8 +184,8 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   form->ConvertToHexBtn->click();
   EXPECT_EQ(dialogs.Shown().back().request.initialName, PathOf("photo.hex.txt"));
   EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("photo.hex.txt"));
-  EXPECT_EQ(Read(PathOf("hidden.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
-  EXPECT_EQ(Read(PathOf("photo.hex.txt")), "old");
+  EXPECT_EQ(ReadBytes(PathOf("hidden.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(ReadBytes(PathOf("photo.hex.txt")), "old");
 
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -191,7 +193,7 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   dialogs.AnswerFile(PathOf("shown.hex.txt"));
   form->ConvertToHexBtn->click();
   EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("shown.hex.txt"));
-  EXPECT_EQ(Read(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(ReadBytes(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 }
 
 class OutcomeTest;
@@ -280,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   // The first megabyte of this test program: machine code, tables and strings, every kind of byte.
-  const std::string original = Read("/proc/self/exe").substr(0, 1'000'000);
+  const std::string original = ReadBytes("/proc/self/exe").substr(0, 1'000'000);
   ASSERT_EQ(original.size(), 1'000'000u);
   const std::string binary = Write("tool.bin", original);
   ChooseSource(binary);
@@ -289,7 +291,7 @@ TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   EXPECT_EQ(form->ProgressEdit->text().toStdString(),
             "100% - Process completed. Hex bytes written: " + std::to_string(2 * original.size()) +
                 " (correct count)");
-  const std::string hex = Read(PathOf("tool.hex.txt"));
+  const std::string hex = ReadBytes(PathOf("tool.hex.txt"));
   EXPECT_EQ(hex.substr(0, 12 + 10), Header + "\r\ntool.bin\r\n");
   EXPECT_EQ(hex.substr(22 + 74, 3), "\r\r\n");  // 37 pairs a line
 
@@ -301,8 +303,8 @@ TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   EXPECT_EQ(form->ProgressEdit->text().toStdString(),
             "Process completed - Lines converted: " + std::to_string(pairLines + 2) +
                 " - Bin bytes written: " + std::to_string(original.size()));
-  EXPECT_TRUE(Read(binary) == original) << "restored file differs from the original";
+  EXPECT_TRUE(ReadBytes(binary) == original) << "restored file differs from the original";
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

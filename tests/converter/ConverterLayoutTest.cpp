@@ -14,8 +14,9 @@
 
 #include "ConverterWindowFixture.h"
 #include "hexconv/ui/ConverterIcon.h"
+#include "tests/support/WholeFile.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 using LayoutTest = ConverterWindowTest;
@@ -243,7 +244,7 @@ TEST_F(LayoutTest, AcceleratorsMoveTheFocusAndPressTheButtons) {
   QTest::keyClick(form.get(), Qt::Key_B, Qt::AltModifier);
   QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressEdit->text().startsWith("100%"); }, 2000));
-  EXPECT_EQ(Read(PathOf("photo.hex.txt")), "KVR_Hex1.0\r\nphoto.jpg\r\n4A464946\r\nZZ");
+  EXPECT_EQ(ReadBytes(PathOf("photo.hex.txt")), "KVR_Hex1.0\r\nphoto.jpg\r\n4A464946\r\nZZ");
   EXPECT_EQ(dialogs.Shown().size(), 3u);
 }
 
@@ -303,4 +304,4 @@ TEST_F(LayoutTest, ClosingOnlyHidesAndEveryStateStays) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

@@ -9,7 +9,7 @@
 #include "ConverterWindowFixture.h"
 #include "hexconv/ui/DestinationProposal.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 struct ProposalCase {
@@ -178,4 +178,4 @@ TEST_F(ConverterWindowTest, SaveDialogOpensOnTheNameProposedOrChosenLast) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

@@ -6,13 +6,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "platform/Cursors.h"
+#include "tests/support/WholeFile.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 void ObservedForm::ProcessPendingEvents() {
   progressAtPumps.push_back(ProgressText());
@@ -21,9 +18,7 @@ void ObservedForm::ProcessPendingEvents() {
 }
 
 void ConverterWindowTest::SetUp() {
-  char pattern[] = "/tmp/quarnel-converter-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  dir_ = pattern;
+  ASSERT_TRUE(folder_.Made());
   useDialogs = std::make_unique<DialogsOverride>(dialogs);
   form = std::make_unique<ObservedForm>();
 }
@@ -34,30 +29,12 @@ void ConverterWindowTest::TearDown() {
   // A test that failed half-way through a conversion must not leave the busy pointer to the next one.
   SetScreenCursor(CursorShape::Default);
   EXPECT_TRUE(dialogs.AllAnswersUsed()) << "scripted answers left over";
-  std::filesystem::remove_all(dir_);
 }
 
 std::string ConverterWindowTest::Write(const std::string& name, const std::string& bytes) const {
-  const std::filesystem::path path = dir_ / name;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path.string();
-}
-
-std::string ConverterWindowTest::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ConverterWindowTest::SomeBytes(std::size_t n, unsigned seed) {
-  std::string bytes(n, '\0');
-  unsigned state = seed;
-  for (std::size_t i = 0; i < n; ++i) {
-    state = state * 214013u + 2531011u;
-    // Every 256 bytes run through all values once, so every byte value occurs.
-    bytes[i] = static_cast<char>(i % 512 < 256 ? i % 256 : (state >> 16) & 0xFF);
-  }
-  return bytes;
+  const std::string path = PathOf(name);
+  WriteBytes(path, bytes);
+  return path;
 }
 
 void ConverterWindowTest::ChooseSource(const std::string& path) {
@@ -121,4 +98,4 @@ std::set<std::string> HexFileState() {
 
 std::set<std::string> ConvertingState() { return {"StopBtn", "ProgressEdit"}; }
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

@@ -15,10 +15,11 @@
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
 
 class QWidget;
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 // The window with its event pump observed: every progress point is recorded and may run onPump
 // (given the 1-based number of the progress point) before the pending events are processed.
@@ -35,12 +36,9 @@ class ConverterWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
   // Writes bytes to name (folders created as needed) and returns its path.
   std::string Write(const std::string& name, const std::string& bytes) const;
-  static std::string Read(const std::string& path);
-  // n bytes of a fixed pseudo-random sequence that holds every byte value.
-  static std::string SomeBytes(std::size_t n, unsigned seed = 1);
 
   // Picks path in OpenDlg through the Browse button.
   void ChooseSource(const std::string& path);
@@ -63,7 +61,7 @@ class ConverterWindowTest : public ::testing::Test {
   std::unique_ptr<ObservedForm> form;
 
  private:
-  std::filesystem::path dir_;
+  TempFolder folder_{"converter"};
   std::size_t textsTaken_ = 0;
 };
 
@@ -73,4 +71,4 @@ std::set<std::string> OtherFileState();
 std::set<std::string> HexFileState();
 std::set<std::string> ConvertingState();
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

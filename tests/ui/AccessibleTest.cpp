@@ -9,7 +9,7 @@
 #include "MainWindowFixture.h"
 #include "ui/main/BoardSpeech.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 struct Heard {
@@ -176,4 +176,4 @@ TEST(BoardSpeech, NamesEveryStatusTheFrameShows) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

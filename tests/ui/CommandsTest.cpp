@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 bool WaitingForPerson(const TQRNForm& form) { return !form.state.gameOver && form.state.clickedCell == -1; }
@@ -122,4 +122,4 @@ TEST_F(MainWindowTest, HoldingStartDuringAMatchNestsNoDeeperThanTheLimit) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

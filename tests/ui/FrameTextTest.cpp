@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "platform/Fonts.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 // A state the frame is drawn from; every number differs from the others so a swapped field shows.
@@ -145,4 +145,4 @@ TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "ui/main/Pictures.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 // Before the application object exists, which reads it once.
@@ -102,4 +102,4 @@ TEST_F(HiDpiTest, PointerAndKeysStillWorkInWindowPixels) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

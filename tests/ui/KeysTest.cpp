@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 // A wait for a person's move, seen from its own polling rather than from inside a frame.
@@ -151,4 +151,4 @@ TEST_F(MainWindowTest, CtrlQExitsAsFileExitDoesDuringAMatch) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

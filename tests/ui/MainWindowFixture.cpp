@@ -2,18 +2,21 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 
-namespace quarnel::testing {
+#include <filesystem>
+
+#include "tests/support/WholeFile.h"
+
+namespace quarnel::test {
 
 void MainWindowTest::SetUp() {
   useDialogs = std::make_unique<DialogsOverride>(dialogs);
   pollContext = std::make_unique<QObject>();
-  folder = std::make_unique<QTemporaryDir>();
-  ASSERT_TRUE(folder->isValid());
+  folder = std::make_unique<TempFolder>("ui");
+  ASSERT_TRUE(folder->Made());
   previousFolder = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(folder->path()));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder->Path().string())));
 }
 
 void MainWindowTest::TearDown() {
@@ -26,15 +29,14 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::WriteSettings(const std::string& bytes) {
-  QFile file("settings.cfg");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  WriteBytes(folder->PathOf("settings.cfg"), bytes);
+  ASSERT_EQ(ReadBytes(folder->PathOf("settings.cfg")), bytes);
 }
 
 std::optional<std::string> MainWindowTest::ReadSettings() const {
-  QFile file("settings.cfg");
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll().toStdString();
+  const std::string path = folder->PathOf("settings.cfg");
+  if (!std::filesystem::is_regular_file(path)) return std::nullopt;
+  return ReadBytes(path);
 }
 
 void MainWindowTest::CreateForm() {
@@ -126,4 +128,4 @@ void MainWindowTest::SetTwoComputersWithoutDelay() {
   form->DelayNone1->trigger();
 }
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

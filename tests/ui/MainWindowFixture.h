@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
 #include "ui/main/TQRNForm.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 
 inline const QColor NearWhite(254, 255, 255);
 inline const QColor LightBlue(34, 170, 238);
@@ -60,10 +61,10 @@ class MainWindowTest : public ::testing::Test {
 
   ScriptedDialogs dialogs;
   std::unique_ptr<DialogsOverride> useDialogs;
-  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TempFolder> folder;
   QString previousFolder;
   std::unique_ptr<TQRNForm> form;
   std::unique_ptr<QObject> pollContext;  // owns the pending tries of When and Whenever
 };
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

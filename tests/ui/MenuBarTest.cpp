@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ui/main/MenuTicks.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 // What the user finds in the menu bar, walked depth first in display order.
@@ -254,4 +254,4 @@ TEST(MenuTicks, RadioRuleUnticksOnlyItsOwnGroupAndNeverTicksAnother) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

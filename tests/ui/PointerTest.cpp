@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "platform/Cursors.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 TEST_F(MainWindowTest, ReleaseRecordsTheCellWithRightAndBottomEdgesInside) {
@@ -115,4 +115,4 @@ TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer)
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

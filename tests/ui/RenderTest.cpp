@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 const QColor Red(255, 0, 0), Yellow(255, 255, 0), Blue(0, 0, 255), Green(0, 128, 0), Black(0, 0, 0);
@@ -209,4 +209,4 @@ TEST_F(MainWindowTest, ExitingDrawsNothingAndCountsNothing) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

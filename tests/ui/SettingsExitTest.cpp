@@ -4,7 +4,7 @@
 
 #include "MainWindowFixture.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 TEST_F(MainWindowTest, WithoutASettingsFileTheDesignStatesStand) {
@@ -115,4 +115,4 @@ TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test

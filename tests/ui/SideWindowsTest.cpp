@@ -12,7 +12,7 @@
 #include "extract/TExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"
 
-namespace quarnel::testing {
+namespace quarnel::test {
 namespace {
 
 QString AccessibleName(QWidget* widget) {
@@ -95,4 +95,4 @@ TEST_F(MainWindowTest, SideWindowsBelongToTheMainWindowWithoutBeingOwnedByIt) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing
+}  // namespace quarnel::test
