@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+// GCC 12 warns, in a sanitized build, that libstdc++'s own regex compiler may use a std::function
+// uninitialized; the warning is about the library's code, not this file's, and is false.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <string>
 #include <utility>
