@@ -1,5 +1,6 @@
 #include "platform/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,7 +12,9 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(nullptr);
+  // Owned by the window that asks, so it gets no taskbar entry of its own and stays above that window.
+  // The message boxes stay unowned: they are centred on the screen, not on a window.
+  QFileDialog dialog(QApplication::activeWindow());
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);
