@@ -17,11 +17,14 @@ inline constexpr Mark OMark = 2;
 inline constexpr int CellCount = 9;
 
 // The eight lines, three cells each, in the order the win test walks them.
+// The table keeps one group of three cells per line.
+// clang-format off
 inline constexpr std::uint8_t WinLines[24] = {
     8, 7, 6,  5, 4, 3,  2, 1, 0,   // rows, top to bottom
     7, 4, 1,  8, 5, 2,  6, 3, 0,   // middle, left and right columns
     8, 4, 0,  6, 4, 2,             // the two diagonals
 };
+// clang-format on
 
 // cell: 0..8. Returns the mark held there.
 constexpr Mark MarkAt(BoardWord board, int cell) {
