@@ -25,8 +25,8 @@ void BM_SearchEmptyBoard(benchmark::State& bench) {
   }
   bench.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
   // Seconds per counted position (shown with an SI prefix: "45n" is 45 ns).
-  bench.counters["per_position"] = benchmark::Counter(
-      static_cast<double>(positions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench.counters["per_position"] = benchmark::Counter(static_cast<double>(positions),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SearchEmptyBoard)->UseRealTime();
 
@@ -42,8 +42,8 @@ void BM_ReferenceSearchEmptyBoard(benchmark::State& bench) {
     benchmark::DoNotOptimize(search.bestCell);
   }
   bench.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
-  bench.counters["per_position"] = benchmark::Counter(
-      static_cast<double>(positions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench.counters["per_position"] = benchmark::Counter(static_cast<double>(positions),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReferenceSearchEmptyBoard)->UseRealTime();
 
@@ -78,8 +78,8 @@ void BM_SmartAlecGame(benchmark::State& bench) {
     ties += state.ties;
   }
   bench.counters["positions"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kAvgIterations);
-  bench.counters["per_position"] = benchmark::Counter(
-      static_cast<double>(positions), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench.counters["per_position"] = benchmark::Counter(static_cast<double>(positions),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // Two Smart Alec sides always tie; anything below 1 means the benchmark measured broken games.
   bench.counters["tie_rate"] = benchmark::Counter(static_cast<double>(ties), benchmark::Counter::kAvgIterations);
 }

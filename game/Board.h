@@ -8,7 +8,7 @@
 
 namespace quarnel {
 
-using Mark = std::uint8_t;       // 0 empty, 1 X, 2 O; 3 never occurs
+using Mark = std::uint8_t;  // 0 empty, 1 X, 2 O; 3 never occurs
 using BoardWord = std::uint32_t;
 
 inline constexpr Mark EmptyMark = 0;
@@ -27,14 +27,10 @@ inline constexpr std::uint8_t WinLines[24] = {
 // clang-format on
 
 // cell: 0..8. Returns the mark held there.
-constexpr Mark MarkAt(BoardWord board, int cell) {
-  return static_cast<Mark>((board >> (2 * cell)) & 3u);
-}
+constexpr Mark MarkAt(BoardWord board, int cell) { return static_cast<Mark>((board >> (2 * cell)) & 3u); }
 
 // Only sets bits: the caller places a mark into an empty cell.
-constexpr void PlaceMark(BoardWord& board, int cell, Mark mark) {
-  board |= static_cast<BoardWord>(mark) << (2 * cell);
-}
+constexpr void PlaceMark(BoardWord& board, int cell, Mark mark) { board |= static_cast<BoardWord>(mark) << (2 * cell); }
 
 namespace detail {
 

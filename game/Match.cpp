@@ -24,8 +24,7 @@ class NestingLevel {
 
 }  // namespace
 
-Match::Match(MatchState& state, MatchHost& host, RandomSource& random)
-    : state_(state), host_(host), random_(random) {}
+Match::Match(MatchState& state, MatchHost& host, RandomSource& random) : state_(state), host_(host), random_(random) {}
 
 void Match::StartMatch() {
   state_.board = 0;

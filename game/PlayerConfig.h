@@ -19,7 +19,7 @@ struct PlayerConfig {
 };
 
 struct DisplayOptions {
-  bool delayOn = true;     // a quarter-second pause after each move
+  bool delayOn = true;  // a quarter-second pause after each move
   bool showStats = true;
   bool showFrames = false;
   bool operator==(const DisplayOptions&) const = default;

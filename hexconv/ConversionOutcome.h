@@ -5,17 +5,17 @@
 namespace quarnel {
 
 enum class ConversionOutcome {
-  Completed,              // all converted; the byte count check, where there is one, agreed
-  CountNotCorrect,        // ran to the end, but the source delivered fewer bytes than measured
+  Completed,        // all converted; the byte count check, where there is one, agreed
+  CountNotCorrect,  // ran to the end, but the source delivered fewer bytes than measured
   SourceMissing,
-  SameFile,               // the destination names the source file itself
-  Declined,               // the person would not have an existing destination replaced
+  SameFile,  // the destination names the source file itself
+  Declined,  // the person would not have an existing destination replaced
   SourceUnreadable,
   DestinationUnopenable,
   InvalidHeader,
-  InvalidPairs,           // an odd-length line, or a character outside the decoding table
-  Stopped,                // stopRequested found set at a progress point
-  Failed,                 // an error while converting (read, write, close): the exception path
+  InvalidPairs,  // an odd-length line, or a character outside the decoding table
+  Stopped,       // stopRequested found set at a progress point
+  Failed,        // an error while converting (read, write, close): the exception path
 };
 
 }  // namespace quarnel

@@ -11,8 +11,8 @@ namespace quarnel {
 // Turns the file at sourcePath into a hex text file at destinationPath, pairsPerLine (1 to 200) digit
 // pairs a line. Says everything through host: progress, questions, every failure; the outcome is for
 // callers that need one. Memory stays fixed whatever the size of the file.
-ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath,
-                                  std::string destinationPath, int pairsPerLine, bool confirmOverwrite);
+ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
+                                  int pairsPerLine, bool confirmOverwrite);
 
 // The same conversion between ends its caller has opened and checked, with nameLine (see NameLineOf)
 // as the recorded name. A source without a measured size is read to its end, and its count check

@@ -10,22 +10,10 @@ namespace {
 
 // One character a pixel: "." transparent, "0".."F" an entry of the classic 16-colour palette.
 constexpr std::array<const char*, 16> Art = {
-    ".0000000000.....",
-    ".0FFFFFFFF00....",
-    ".0FFFFFFFF070...",
-    ".0FFFFFFFF0770..",
-    ".0FFFFFFFF00000.",
-    ".0FFFFFFFFFFFF0.",
-    ".0FCCFCCFCCFCC0.",
-    ".0FFFFFFFFFFFF0.",
-    ".0F99F99F99F990.",
-    ".0FFFFFFFFFFFF0.",
-    ".0FCCFCCFCCFCC0.",
-    ".0FFFFFFFFFFFF0.",
-    ".0F22F22F22FFF0.",
-    ".0FFFFFFFFFFFF0.",
-    ".0FFFFFFFFFFFF0.",
-    ".00000000000000.",
+    ".0000000000.....", ".0FFFFFFFF00....", ".0FFFFFFFF070...", ".0FFFFFFFF0770..",
+    ".0FFFFFFFF00000.", ".0FFFFFFFFFFFF0.", ".0FCCFCCFCCFCC0.", ".0FFFFFFFFFFFF0.",
+    ".0F99F99F99F990.", ".0FFFFFFFFFFFF0.", ".0FCCFCCFCCFCC0.", ".0FFFFFFFFFFFF0.",
+    ".0F22F22F22FFF0.", ".0FFFFFFFFFFFF0.", ".0FFFFFFFFFFFF0.", ".00000000000000.",
 };
 
 constexpr std::array<QRgb, 16> Palette = {

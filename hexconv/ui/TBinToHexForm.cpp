@@ -64,8 +64,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, QRect geometry, const QCo
   return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour,
-                        bool enabled) {
+QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour, bool enabled) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
@@ -169,8 +168,8 @@ void TBinToHexForm::BuildControls() {
   Label4->setBuddy(HexPairsCSpinEdit);
   Label4->adjustSize();  // with a buddy the accelerator mark is no longer part of the text's width
 
-  Label5 = MakeLabel(this, "(A return character will be inserted every N hex pairs).", QRect(176, 147, 251, 13),
-                     White, false);
+  Label5 = MakeLabel(this, "(A return character will be inserted every N hex pairs).", QRect(176, 147, 251, 13), White,
+                     false);
   Label6 = MakeLabel(this,
                      "NOTE: If converting to HEX, the file name of the binary file will be written inside the "
                      "HEX txt file for recovery later when converting back to binary. It is recommended to NOT "
@@ -196,8 +195,8 @@ void TBinToHexForm::BuildControls() {
 }
 
 void TBinToHexForm::SetTabOrder() {
-  QWidget* const order[] = {BrowseSrcBtn, BrowseDestBtn,  HexPairsCSpinEdit, ConvertToHexBtn,
-                            ConvertToBinBtn, StopBtn, SrcFileEdit, DestFileEdit};
+  QWidget* const order[] = {BrowseSrcBtn,    BrowseDestBtn, HexPairsCSpinEdit, ConvertToHexBtn,
+                            ConvertToBinBtn, StopBtn,       SrcFileEdit,       DestFileEdit};
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   // The first control of the order has the focus when the window first opens.
   BrowseSrcBtn->setFocus(Qt::OtherFocusReason);

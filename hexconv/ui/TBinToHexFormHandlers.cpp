@@ -69,8 +69,7 @@ void TBinToHexForm::ConvertToHexBtnClick(QObject* /*Sender*/) {
 void TBinToHexForm::ConvertToBinBtnClick(QObject* /*Sender*/) {
   EnterBusyState();
   ConvertToBinBtn->setEnabled(false);
-  ConvertHexToBin(*this, SrcFileEdit->text().toStdString(), DestFileEdit->text().toStdString(),
-                  confirmOverwrite);
+  ConvertHexToBin(*this, SrcFileEdit->text().toStdString(), DestFileEdit->text().toStdString(), confirmOverwrite);
   ConvertToBinBtn->setEnabled(true);
   LeaveBusyState();
 }
@@ -80,9 +79,9 @@ void TBinToHexForm::StopBtnClick(QObject* /*Sender*/) { stopRequested = true; }
 void TBinToHexForm::EnterBusyState() {
   SetScreenCursor(CursorShape::Busy);
   QCoreApplication::instance()->installEventFilter(this);
-  for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
-                         static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
-                         static_cast<QWidget*>(HexPairsCSpinEdit)}) {
+  for (QWidget* input :
+       {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn), static_cast<QWidget*>(SrcFileEdit),
+        static_cast<QWidget*>(DestFileEdit), static_cast<QWidget*>(HexPairsCSpinEdit)}) {
     input->setEnabled(false);
   }
   SetProgressColour(BusyColour);
@@ -93,9 +92,9 @@ void TBinToHexForm::EnterBusyState() {
 void TBinToHexForm::LeaveBusyState() {
   SetScreenCursor(CursorShape::Default);
   QCoreApplication::instance()->removeEventFilter(this);
-  for (QWidget* input : {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn),
-                         static_cast<QWidget*>(SrcFileEdit), static_cast<QWidget*>(DestFileEdit),
-                         static_cast<QWidget*>(HexPairsCSpinEdit)}) {
+  for (QWidget* input :
+       {static_cast<QWidget*>(BrowseSrcBtn), static_cast<QWidget*>(BrowseDestBtn), static_cast<QWidget*>(SrcFileEdit),
+        static_cast<QWidget*>(DestFileEdit), static_cast<QWidget*>(HexPairsCSpinEdit)}) {
     input->setEnabled(true);
   }
   StopBtn->setEnabled(false);

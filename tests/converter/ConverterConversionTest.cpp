@@ -145,7 +145,11 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
   // Fewer bytes than one whole work-buffer load were decoded: nothing reached the file.
   EXPECT_EQ(ReadBytes(PathOf("lines.bin")), "");
-  EXPECT_EQ(Enabled(), [] { auto s = HexFileState(); s.insert("HexPairsCSpinEdit"); return s; }());
+  EXPECT_EQ(Enabled(), [] {
+    auto s = HexFileState();
+    s.insert("HexPairsCSpinEdit");
+    return s;
+  }());
 }
 
 TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANewSource) {
@@ -246,9 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "100% - Process completed. Hex bytes written: 6 (correct count)", Busy},
         OutcomeCase{"hex of an empty file", false, nullptr, "e.bin", "",
                     "100% - Process completed. Hex bytes written: 0 (correct count)", Busy},
-        OutcomeCase{"source gone", false,
-                    [](OutcomeTest& t) { std::filesystem::remove(t.PathOf("a.bin")); },
-                    "a.bin", "abc", "Process aborted. No source file found.", Yellow},
+        OutcomeCase{"source gone", false, [](OutcomeTest& t) { std::filesystem::remove(t.PathOf("a.bin")); }, "a.bin",
+                    "abc", "Process aborted. No source file found.", Yellow},
         OutcomeCase{"overwrite cancelled", false,
                     [](OutcomeTest& t) {
                       t.Write("a.hex.txt", "old");
@@ -259,19 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Process aborted. Destination is the source file.", Yellow},
         OutcomeCase{"destination folder missing", false, Destination("no/such/folder/a.hex.txt"), "a.bin", "abc",
                     "Error opening / creating destination file.", RedText},
-        OutcomeCase{"disk full", false,
-                    Destination("/dev/full"),
-                    "a.bin", "abc", "0% - Error occured. Process stopped.", RedText},
+        OutcomeCase{"disk full", false, Destination("/dev/full"), "a.bin", "abc",
+                    "0% - Error occured. Process stopped.", RedText},
         OutcomeCase{"binary completed", true, nullptr, "hi.hex.txt", Header + "\r\nhi.bin\r\n4869\r\r\n21\r\nZZ",
                     "Process completed - Lines converted: 4 - Bin bytes written: 3", Busy},
         OutcomeCase{"header changed after choosing", true,
-                    [](OutcomeTest& t) { t.Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ"); },
-                    "hi.hex.txt", Header + "\r\nhi.bin\r\nZZ",
+                    [](OutcomeTest& t) { t.Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ"); }, "hi.hex.txt",
+                    Header + "\r\nhi.bin\r\nZZ",
                     "Preparing to convert... - Process stopped. Invalid or corrupt hex file.", RedText},
         OutcomeCase{"odd-length line", true, nullptr, "odd.hex.txt",
                     Header + "\r\nodd.bin\r\n4869\r\r\n4869\r\r\nABC\r\nZZ",
-                    "Error - Process cancelled. Invalid hex pairs encountered at line: 5 - Line value: ABC",
-                    RedText}),
+                    "Error - Process cancelled. Invalid hex pairs encountered at line: 5 - Line value: ABC", RedText}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) {
       std::string name;
       for (const char* p = info.param.label; *p != '\0'; ++p) {
@@ -289,8 +290,7 @@ TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   form->HexPairsCSpinEdit->setValue(37);
   form->ConvertToHexBtn->click();
   EXPECT_EQ(form->ProgressEdit->text().toStdString(),
-            "100% - Process completed. Hex bytes written: " + std::to_string(2 * original.size()) +
-                " (correct count)");
+            "100% - Process completed. Hex bytes written: " + std::to_string(2 * original.size()) + " (correct count)");
   const std::string hex = ReadBytes(PathOf("tool.hex.txt"));
   EXPECT_EQ(hex.substr(0, 12 + 10), Header + "\r\ntool.bin\r\n");
   EXPECT_EQ(hex.substr(22 + 74, 3), "\r\r\n");  // 37 pairs a line

@@ -198,9 +198,9 @@ TEST_F(LayoutTest, TabVisitsTheControlsInTheirOrderAndNeverTheProgressField) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   EXPECT_EQ(QApplication::focusWidget(), form->BrowseSrcBtn);
 
-  const std::vector<QWidget*> expected = {form->BrowseDestBtn, form->HexPairsCSpinEdit, form->ConvertToHexBtn,
-                                          form->ConvertToBinBtn, form->StopBtn, form->SrcFileEdit,
-                                          form->DestFileEdit, form->BrowseSrcBtn};
+  const std::vector<QWidget*> expected = {form->BrowseDestBtn,   form->HexPairsCSpinEdit, form->ConvertToHexBtn,
+                                          form->ConvertToBinBtn, form->StopBtn,           form->SrcFileEdit,
+                                          form->DestFileEdit,    form->BrowseSrcBtn};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
@@ -264,12 +264,12 @@ TEST_F(LayoutTest, OpenDialogOffersTheEightFiltersFirstSelectedAndSaveDialogAllF
       {"Video (*.avi, *.mpg, *.qt, *.wmv, *.mov, *.mpe, *.mp4, *.flv)",
        {"*.avi", "*.mpg", "*.mpeg", "*.qt", "*.wmv", "*.mov", "*.mpe", "*.mp4", "*.flv"}},
       {"Audio (*.wav, *.mp3, *.ac3, *.aac, *.mid, *.pcm, *.raw, *.ram, *.snd, *.voc, *.wma)",
-       {"*.wav", "*.wave", "*.mp3", "*.ac3", "*.aac", "*.mid", "*.midi", "*.pcm", "*.raw", "*.ram", "*.snd",
-        "*.voc", "*.wma"}},
+       {"*.wav", "*.wave", "*.mp3", "*.ac3", "*.aac", "*.mid", "*.midi", "*.pcm", "*.raw", "*.ram", "*.snd", "*.voc",
+        "*.wma"}},
       {"Document (*.doc, *.docx, *.txt, *.log, *.msg, *.rtf, *.wpd, *.wps, *.csv, *.ppt, *.pps, *.pptx, *.xml, "
        "*.cpp, *.xls)",
-       {"*.doc", "*.docx", "*.txt", "*.log", "*.msg", "*.rtf", "*.wpd", "*.wps", "*.csv", "*.ppt", "*.pps",
-        "*.pptx", "*.xml", "*.cpp", "*.xls"}},
+       {"*.doc", "*.docx", "*.txt", "*.log", "*.msg", "*.rtf", "*.wpd", "*.wps", "*.csv", "*.ppt", "*.pps", "*.pptx",
+        "*.xml", "*.cpp", "*.xls"}},
       {"Executables (*.exe)", {"*.exe"}},
   };
   EXPECT_EQ(entries, expected);

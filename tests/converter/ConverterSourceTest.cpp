@@ -14,7 +14,7 @@ namespace {
 
 struct ProposalCase {
   const char* label;
-  const char* file;      // inside the test's folder
+  const char* file;  // inside the test's folder
   std::string content;
   const char* proposal;  // inside the test's folder
   bool isHexFile;
@@ -48,25 +48,26 @@ INSTANTIATE_TEST_SUITE_P(
         ProposalCase{"hidden file keeps its name", ".profile", "PATH=x\n", ".profile.hex.txt", false},
         ProposalCase{"hex name without header", "notes.hex.txt", "4869\r\nZZ", "notes.hex.hex.txt", false},
         ProposalCase{"header in other case", "lower.txt", "kvr_hex1.0\r\ndata.bin\r\nZZ", "lower.hex.txt", false},
-        ProposalCase{"header with trailing blank", "blank.txt", Header + " \r\ndata.bin\r\nZZ", "blank.hex.txt",
-                     false},
-        ProposalCase{"header after a blank", "lead.txt", " " + Header + "\r\ndata.bin\r\nZZ", "lead.hex.txt",
-                     false},
+        ProposalCase{"header with trailing blank", "blank.txt", Header + " \r\ndata.bin\r\nZZ", "blank.hex.txt", false},
+        ProposalCase{"header after a blank", "lead.txt", " " + Header + "\r\ndata.bin\r\nZZ", "lead.hex.txt", false},
         ProposalCase{"empty file", "empty.dat", "", "empty.hex.txt", false},
-        ProposalCase{"hex file names its source", "whatever.txt", Header + "\r\ndata.bin\r\n4869\r\r\nZZ",
-                     "data.bin", true},
+        ProposalCase{"hex file names its source", "whatever.txt", Header + "\r\ndata.bin\r\n4869\r\r\nZZ", "data.bin",
+                     true},
         ProposalCase{"hex file in a subfolder", "sub/x.hex.txt", Header + "\ndata.bin\nZZ", "sub/data.bin", true},
         ProposalCase{"header line alone", "alone.hex.txt", Header, "", true},
         ProposalCase{"header and empty name", "noname.hex.txt", Header + "\r\n\r\nZZ", "", true},
         ProposalCase{"name climbing out", "up.hex.txt", Header + "\r\n../../x\r\nZZ", "x", true},
-        ProposalCase{"name with a Windows folder", "win.hex.txt", Header + "\r\nC:\\Temp\\evil.bin\r\nZZ",
-                     "evil.bin", true},
+        ProposalCase{"name with a Windows folder", "win.hex.txt", Header + "\r\nC:\\Temp\\evil.bin\r\nZZ", "evil.bin",
+                     true},
         ProposalCase{"name is the parent folder", "dots.hex.txt", Header + "\r\n..\r\nZZ", "", true},
         ProposalCase{"name is the folder itself", "dot.hex.txt", Header + "\r\n.\r\nZZ", "", true},
         ProposalCase{"name ending in a separator", "slash.hex.txt", Header + "\r\nsome/dir/\r\nZZ", "", true},
-        ProposalCase{"text mode drops carriage returns", "cr.hex.txt", Header + "\r\r\nda\rta.bin\r\r\nZZ",
-                     "data.bin", true},
-        ProposalCase{"end-of-file byte ends the header", "eof.hex.txt", Header + "\x1A" "more", "", true}),
+        ProposalCase{"text mode drops carriage returns", "cr.hex.txt", Header + "\r\r\nda\rta.bin\r\r\nZZ", "data.bin",
+                     true},
+        ProposalCase{"end-of-file byte ends the header", "eof.hex.txt",
+                     Header + "\x1A"
+                              "more",
+                     "", true}),
     [](const ::testing::TestParamInfo<ProposalCase>& info) {
       std::string name;
       for (const char* p = info.param.label; *p != '\0'; ++p) {
@@ -135,8 +136,8 @@ TEST_F(ConverterWindowTest, CancelledDialogsChangeNothing) {
     bool operator==(const Snapshot&) const = default;
   };
   auto snapshot = [this] {
-    return Snapshot{form->SrcFileEdit->text(), form->DestFileEdit->text(), QString::fromStdString(form->SaveDlg.initialName),
-                    form->confirmOverwrite, Enabled()};
+    return Snapshot{form->SrcFileEdit->text(), form->DestFileEdit->text(),
+                    QString::fromStdString(form->SaveDlg.initialName), form->confirmOverwrite, Enabled()};
   };
 
   // At start.

@@ -49,10 +49,14 @@ void ConverterWindowTest::ChooseDestination(const std::string& path) {
 
 std::set<std::string> ConverterWindowTest::Enabled() const {
   const std::pair<const char*, QWidget*> controls[] = {
-      {"BrowseSrcBtn", form->BrowseSrcBtn},       {"BrowseDestBtn", form->BrowseDestBtn},
-      {"HexPairsCSpinEdit", form->HexPairsCSpinEdit}, {"ConvertToHexBtn", form->ConvertToHexBtn},
-      {"ConvertToBinBtn", form->ConvertToBinBtn}, {"StopBtn", form->StopBtn},
-      {"SrcFileEdit", form->SrcFileEdit},         {"DestFileEdit", form->DestFileEdit},
+      {"BrowseSrcBtn", form->BrowseSrcBtn},
+      {"BrowseDestBtn", form->BrowseDestBtn},
+      {"HexPairsCSpinEdit", form->HexPairsCSpinEdit},
+      {"ConvertToHexBtn", form->ConvertToHexBtn},
+      {"ConvertToBinBtn", form->ConvertToBinBtn},
+      {"StopBtn", form->StopBtn},
+      {"SrcFileEdit", form->SrcFileEdit},
+      {"DestFileEdit", form->DestFileEdit},
       {"ProgressEdit", form->ProgressEdit},
   };
   std::set<std::string> names;
@@ -79,17 +83,17 @@ bool ConverterWindowTest::AskedYesNoCancel() const {
 void ConverterWindowTest::PostClick(QWidget* widget) {
   const QPointF local = QRectF(widget->rect()).center();
   const QPointF global = widget->mapToGlobal(local);
-  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                      Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                      Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 std::set<std::string> StartState() { return {"BrowseSrcBtn", "SrcFileEdit", "DestFileEdit", "ProgressEdit"}; }
 
 std::set<std::string> OtherFileState() {
-  return {"BrowseSrcBtn",  "BrowseDestBtn", "HexPairsCSpinEdit", "ConvertToHexBtn",
-          "SrcFileEdit",   "DestFileEdit",  "ProgressEdit"};
+  return {"BrowseSrcBtn", "BrowseDestBtn", "HexPairsCSpinEdit", "ConvertToHexBtn",
+          "SrcFileEdit",  "DestFileEdit",  "ProgressEdit"};
 }
 
 std::set<std::string> HexFileState() {

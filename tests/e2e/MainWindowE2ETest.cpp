@@ -10,7 +10,6 @@ namespace {
 
 using MainWindowE2E = QuarnelE2E;
 
-
 TEST_F(MainWindowE2E, OpensCentredAndDrawsTheFirstFrame) {
   ASSERT_TRUE(Launch());
   WindowGeometry g = x_->Geometry(window_);
@@ -24,8 +23,8 @@ TEST_F(MainWindowE2E, OpensCentredAndDrawsTheFirstFrame) {
   Rgb left = ClientAt(137, 45), right = ClientAt(141, 45);
   EXPECT_TRUE((left == Rgb{255, 255, 0} && right == Rgb{0, 0, 255}) ||
               (left == Rgb{0, 0, 255} && right == Rgb{255, 255, 0}))
-      << "divider pixels " << left.r << "," << left.g << "," << left.b << " / " << right.r << "," << right.g
-      << "," << right.b;
+      << "divider pixels " << left.r << "," << left.g << "," << left.b << " / " << right.r << "," << right.g << ","
+      << right.b;
   EXPECT_EQ(ClientAt(20, 200), Black);
   // The challenge is written in near-white at the top; no statistics before the first match.
   EXPECT_GT(CountIn(shot_, menuHeight_, {100, 8, 330, 30}, [](Rgb p) { return p == NearWhite; }), 30);

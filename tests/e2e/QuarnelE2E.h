@@ -77,10 +77,10 @@ class QuarnelE2E : public ::testing::Test {
       if (shot_.height >= menuHeight_ + ClientHeight && pred(shot_, menuHeight_)) return true;
       std::this_thread::sleep_for(100ms);
     } while (std::chrono::steady_clock::now() < deadline);
-    shot_.SavePpm((fs::temp_directory_path() / (std::string("quarnel-e2e-") +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                ".ppm"))
-                      .string());
+    shot_.SavePpm(
+        (fs::temp_directory_path() /
+         (std::string("quarnel-e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppm"))
+            .string());
     return false;
   }
 

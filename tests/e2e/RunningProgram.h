@@ -1,10 +1,10 @@
 #pragma once
 // The real program as a child process, started in a folder of the test's choosing on a given display.
 
+#include <sys/types.h>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 

@@ -5,11 +5,11 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/types.h>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace quarnel::e2e {
@@ -42,8 +42,7 @@ class XSession {
 
   // The first mapped top-level window whose title starts with prefix (or equals it, when exact),
   // waiting up to timeout.
-  std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
-                                      bool exact = false);
+  std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout, bool exact = false);
   WindowGeometry Geometry(Window w);
   Screenshot Grab(Window w);
   // Sends WM_DELETE_WINDOW, as the close button of a title bar does.

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ScriptedHost.h"
+#include "files/TextFile.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
-#include "files/TextFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "result text");
   } else if (outcome == ConversionOutcome::InvalidPairs) {
     Check(host.boxes.size() == 1 &&
-              host.boxes[0].text == "Error - Process cancelled. Invalid hex pairs encountered at line: " +
-                                        std::to_string(model.lines),
+              host.boxes[0].text ==
+                  "Error - Process cancelled. Invalid hex pairs encountered at line: " + std::to_string(model.lines),
           "bad line number");
     // Only whole loads reach the disk (none at the input sizes fuzzed here, far below one load).
     Check(written.size() % 500'000 == 0 && written == model.bytes.substr(0, written.size()), "partial output");

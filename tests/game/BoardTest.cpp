@@ -12,7 +12,7 @@ TEST(BoardTest, PicturesMapToTheBackwardCellNumbering) {
   EXPECT_EQ(BoardFromText("... ... ..."), 0u);
   EXPECT_EQ(BoardFromText("X.. ... ..."), 0x10000u);  // top-left is cell 8
   EXPECT_EQ(BoardFromText("X.. .O. ..."), 0x10200u);
-  EXPECT_EQ(BoardFromText("... ... ..X"), 1u);        // bottom-right is cell 0
+  EXPECT_EQ(BoardFromText("... ... ..X"), 1u);  // bottom-right is cell 0
 }
 
 TEST(BoardTest, MarkAtReadsEachCellOfTheWord) {
@@ -52,33 +52,32 @@ TEST_P(HasThreeInRowTest, JudgesEachMarkOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, HasThreeInRowTest,
-    testing::Values(
-        WinCase{"... ... ...", false, false},
-        // each of the eight lines, for X and for O
-        WinCase{"XXX ... ...", true, false}, WinCase{"... XXX ...", true, false},
-        WinCase{"... ... XXX", true, false}, WinCase{".X. .X. .X.", true, false},
-        WinCase{"X.. X.. X..", true, false}, WinCase{"..X ..X ..X", true, false},
-        WinCase{"X.. .X. ..X", true, false}, WinCase{"..X .X. X..", true, false},
-        WinCase{"OOO ... ...", false, true}, WinCase{"... OOO ...", false, true},
-        WinCase{"... ... OOO", false, true}, WinCase{".O. .O. .O.", false, true},
-        WinCase{"O.. O.. O..", false, true}, WinCase{"..O ..O ..O", false, true},
-        WinCase{"O.. .O. ..O", false, true}, WinCase{"..O .O. O..", false, true},
-        // near misses: two of a line, a line broken by the other mark, cells that only look aligned
-        WinCase{"X.. .X. X..", false, false},   // X in 8, 4 and 2: 0x10110
-        WinCase{"XX. ... ...", false, false}, WinCase{"XOX ... ...", false, false},
-        WinCase{"..X X.. ...", false, false},   // 6 and 5 are not neighbours in any line
-        WinCase{"X.. ..X .X.", false, false},
-        // full boards: a tie, and a ninth mark that completes a line
-        WinCase{"XOX XOO OXX", false, false}, WinCase{"XOX OXO OXX", true, false},
-        WinCase{"OXX XOX XOO", false, true}));
+    testing::Values(WinCase{"... ... ...", false, false},
+                    // each of the eight lines, for X and for O
+                    WinCase{"XXX ... ...", true, false}, WinCase{"... XXX ...", true, false},
+                    WinCase{"... ... XXX", true, false}, WinCase{".X. .X. .X.", true, false},
+                    WinCase{"X.. X.. X..", true, false}, WinCase{"..X ..X ..X", true, false},
+                    WinCase{"X.. .X. ..X", true, false}, WinCase{"..X .X. X..", true, false},
+                    WinCase{"OOO ... ...", false, true}, WinCase{"... OOO ...", false, true},
+                    WinCase{"... ... OOO", false, true}, WinCase{".O. .O. .O.", false, true},
+                    WinCase{"O.. O.. O..", false, true}, WinCase{"..O ..O ..O", false, true},
+                    WinCase{"O.. .O. ..O", false, true}, WinCase{"..O .O. O..", false, true},
+                    // near misses: two of a line, a line broken by the other mark, cells that only look aligned
+                    WinCase{"X.. .X. X..", false, false},  // X in 8, 4 and 2: 0x10110
+                    WinCase{"XX. ... ...", false, false}, WinCase{"XOX ... ...", false, false},
+                    WinCase{"..X X.. ...", false, false},  // 6 and 5 are not neighbours in any line
+                    WinCase{"X.. ..X .X.", false, false},
+                    // full boards: a tie, and a ninth mark that completes a line
+                    WinCase{"XOX XOO OXX", false, false}, WinCase{"XOX OXO OXX", true, false},
+                    WinCase{"OXX XOX XOO", false, true}));
 
 TEST(HasThreeInRowTest, WordsFromTheRuleBook) {
   EXPECT_TRUE(HasThreeInRow(XMark, 0x15000));  // X top row
   EXPECT_FALSE(HasThreeInRow(OMark, 0x15000));
-  EXPECT_TRUE(HasThreeInRow(OMark, 0x2A));     // O bottom row
+  EXPECT_TRUE(HasThreeInRow(OMark, 0x2A));  // O bottom row
   EXPECT_FALSE(HasThreeInRow(XMark, 0x2A));
-  EXPECT_TRUE(HasThreeInRow(XMark, 0x10101));  // X 8, 4, 0
-  EXPECT_FALSE(HasThreeInRow(XMark, 0x10110)); // X 8, 4, 2
+  EXPECT_TRUE(HasThreeInRow(XMark, 0x10101));   // X 8, 4, 0
+  EXPECT_FALSE(HasThreeInRow(XMark, 0x10110));  // X 8, 4, 2
 }
 
 // The win test compares whole lines at once; it must agree with walking the line table cell by cell on

@@ -69,8 +69,8 @@ TEST_F(MatchTest, TwoSmartAlecsTieAfterNineMovesWhateverTheSeed) {
 
     // Start's frame, three per cycle (X announced, then O before and after O's move), the fifth cycle's
     // first frame, the result and the command's own last frame.
-    const std::vector<bool> announcesX = {true, true, false, false, true, false, false, true, false, false,
-                                          true, false, false, true, true, true};
+    const std::vector<bool> announcesX = {true,  true,  false, false, true,  false, false, true,
+                                          false, false, true,  false, false, true,  true,  true};
     std::vector<bool> shown;
     for (const Frame& f : host.frames) shown.push_back(f.xToMove);
     EXPECT_EQ(shown, announcesX);
@@ -198,10 +198,12 @@ TEST_F(MatchTest, StartDuringAWaitRunsAWholeMatchInside) {
   Players(Person, SmartAlec);
   int deepest = 0;
   std::size_t framesAfterInner = 0;
-  host.On([&] {
-    deepest = std::max(deepest, match.NestingDepth());
-    return false;
-  }, [] {});
+  host.On(
+      [&] {
+        deepest = std::max(deepest, match.NestingDepth());
+        return false;
+      },
+      [] {});
   host.On([this] { return host.AtWaitPoll(); },
           [&] {
             state.winsX = 3;  // the nested command clears the tallies

@@ -37,14 +37,15 @@ TEST_P(WorkedSearchTest, ChoosesTheCellAndCountsThePositions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllDrawsZero, WorkedSearchTest,
-    testing::Values(WorkedCase{"X on the empty board", 0x0, XMark, 0, 18297},
-                    WorkedCase{"O after X top-left", 0x10000, OMark, 4, 3957},
-                    WorkedCase{"O after X in the centre", 0x100, OMark, 0, 2316},
-                    WorkedCase{"X wins by force, not at once", 0x21A5, XMark, 5, 8},
-                    WorkedCase{"X fills the last cell", 0x196A4, XMark, 0, 2}),
-    [](const testing::TestParamInfo<WorkedCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(AllDrawsZero, WorkedSearchTest,
+                         testing::Values(WorkedCase{"X on the empty board", 0x0, XMark, 0, 18297},
+                                         WorkedCase{"O after X top-left", 0x10000, OMark, 4, 3957},
+                                         WorkedCase{"O after X in the centre", 0x100, OMark, 0, 2316},
+                                         WorkedCase{"X wins by force, not at once", 0x21A5, XMark, 5, 8},
+                                         WorkedCase{"X fills the last cell", 0x196A4, XMark, 0, 2}),
+                         [](const testing::TestParamInfo<WorkedCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(MoveSearchTest, EmptyBoardIsADrawWithBestPlay) {
   ScriptedRandom zeros;
@@ -69,15 +70,15 @@ TEST(MoveSearchTest, ForcedWinScoresLikeAnImmediateOne) {
 TEST(ShuffleMoveOrderTest, FollowsTheDrawsSlotBySlot) {
   // Per slot: a remainder mod 100 above 50 swaps it with the first further draw whose remainder mod 9
   // differs from the slot. Slot 6 swaps with slot 0, which had its own turn already.
-  ScriptedRandom random({51, 9, 12,        // slot 0: swap; 0 is its own index, so 3
-                         50,               // slot 1: keeps
-                         199, 2, 11, 7,    // slot 2: swap; 2 and 11 (mod 9 = 2) rejected, then 7
-                         32767, 32767,     // slot 3: 67 swaps, 32767 mod 9 = 7
-                         0, 100,           // slots 4 and 5 keep
-                         60, 6, 0,         // slot 6: swap; 6 rejected, then 0
-                         0,                // slot 7 keeps
-                         51, 8, 17, 1,     // slot 8: swap; 8 and 17 rejected, then 1
-                         99, 99});         // never taken
+  ScriptedRandom random({51,    9,     12,     // slot 0: swap; 0 is its own index, so 3
+                         50,                   // slot 1: keeps
+                         199,   2,     11, 7,  // slot 2: swap; 2 and 11 (mod 9 = 2) rejected, then 7
+                         32767, 32767,         // slot 3: 67 swaps, 32767 mod 9 = 7
+                         0,     100,           // slots 4 and 5 keep
+                         60,    6,     0,      // slot 6: swap; 6 rejected, then 0
+                         0,                    // slot 7 keeps
+                         51,    8,     17, 1,  // slot 8: swap; 8 and 17 rejected, then 1
+                         99,    99});          // never taken
   std::int8_t order[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   ShuffleMoveOrder(order, random);
   const std::vector<int> got(order, order + 9);
@@ -112,19 +113,18 @@ TEST_P(TieSwitchTest, SwitchesAtMostTwiceAndDrawsOnlyWhenItMay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScriptedDraws, TieSwitchTest,
-    testing::Values(
-        // Laddy switches on remainders 86..99 only; after two switches no further draw is taken.
-        TieCase{AIDifficulty::Laddy, {86, 86, 99}, 5, 11},
-        TieCase{AIDifficulty::Laddy, {85, 186, 32686}, 7, 12},
-        TieCase{AIDifficulty::Laddy, {85, 85, 85}, 1, 12},
-        // Doofis switches on remainders 61..99.
-        TieCase{AIDifficulty::Doofis, {61, 60, 99}, 7, 12},
-        TieCase{AIDifficulty::Doofis, {60, 32767, 0}, 5, 12},
-        TieCase{AIDifficulty::Doofis, {99, 99, 99}, 5, 11},
-        // Smart Alec has no tie switch and takes no draw for one.
-        TieCase{AIDifficulty::SmartAlec, {99, 99, 99}, 1, 9}));
+INSTANTIATE_TEST_SUITE_P(ScriptedDraws, TieSwitchTest,
+                         testing::Values(
+                             // Laddy switches on remainders 86..99 only; after two switches no further draw is taken.
+                             TieCase{AIDifficulty::Laddy, {86, 86, 99}, 5, 11},
+                             TieCase{AIDifficulty::Laddy, {85, 186, 32686}, 7, 12},
+                             TieCase{AIDifficulty::Laddy, {85, 85, 85}, 1, 12},
+                             // Doofis switches on remainders 61..99.
+                             TieCase{AIDifficulty::Doofis, {61, 60, 99}, 7, 12},
+                             TieCase{AIDifficulty::Doofis, {60, 32767, 0}, 5, 12},
+                             TieCase{AIDifficulty::Doofis, {99, 99, 99}, 5, 11},
+                             // Smart Alec has no tie switch and takes no draw for one.
+                             TieCase{AIDifficulty::SmartAlec, {99, 99, 99}, 1, 9}));
 
 // The real search against the plain one on every position a game can reach, at every difficulty, each
 // with a seed of its own: same cell, same count, and the generator left in the same state.

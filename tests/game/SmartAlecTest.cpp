@@ -23,8 +23,14 @@ void Explore(BoardWord board, int marks, Mark mover, Mark alec, LcgRandom random
     BoardWord next = board;
     PlaceMark(next, move.cell, alec);
     ++out.searches;
-    if (HasThreeInRow(alec, next)) { ++out.smartAlecWins; return; }
-    if (marks + 1 == CellCount) { ++out.ties; return; }
+    if (HasThreeInRow(alec, next)) {
+      ++out.smartAlecWins;
+      return;
+    }
+    if (marks + 1 == CellCount) {
+      ++out.ties;
+      return;
+    }
     Explore(next, marks + 1, alec == XMark ? OMark : XMark, alec, random, out);
     return;
   }
@@ -32,8 +38,14 @@ void Explore(BoardWord board, int marks, Mark mover, Mark alec, LcgRandom random
     if (MarkAt(board, cell) != EmptyMark) continue;
     BoardWord next = board;
     PlaceMark(next, cell, mover);
-    if (HasThreeInRow(mover, next)) { ++out.losses; continue; }
-    if (marks + 1 == CellCount) { ++out.ties; continue; }
+    if (HasThreeInRow(mover, next)) {
+      ++out.losses;
+      continue;
+    }
+    if (marks + 1 == CellCount) {
+      ++out.ties;
+      continue;
+    }
     Explore(next, marks + 1, alec, alec, random, out);
   }
 }

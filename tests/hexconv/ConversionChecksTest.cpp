@@ -64,7 +64,8 @@ const std::string OverwriteQuestion(const std::string& path) {
 TEST_P(ConversionChecksTest, MissingSource) {
   std::string missing = PathOf("nothing here");
   EXPECT_EQ(Run(missing, PathOf("out"), true), Outcome::SourceMissing);
-  EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Source file not found: " + missing + "\n\nConversion aborted."});
+  EXPECT_EQ(host_.BoxTexts(),
+            std::vector<std::string>{"Source file not found: " + missing + "\n\nConversion aborted."});
   ExpectOutcomeShown("Process aborted. No source file found.", ConverterHost::YellowColour);
   EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
 }
@@ -89,7 +90,8 @@ TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
   host_.answers = {MessageResult::No};
   EXPECT_EQ(Run(PathOf("out")), Outcome::Declined);
   EXPECT_EQ(host_.saveDialogRuns, 1);
-  EXPECT_EQ(host_.BoxTexts(), (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
+  EXPECT_EQ(host_.BoxTexts(),
+            (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
   ExpectOutcomeShown("Conversion aborted by user.", ConverterHost::YellowColour);
   EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,16 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Lower case counts like upper case.
                       HexToBytesCase{"abcdef", HexDecoded, {0xAB, 0xCD, 0xEF}},
                       // The seven characters between "9" and "A" are worth 0 where they stand.
-                      HexToBytesCase{":1", HexDecoded, {0x01}},
-                      HexToBytesCase{"A:", HexDecoded, {0xA0}},
+                      HexToBytesCase{":1", HexDecoded, {0x01}}, HexToBytesCase{"A:", HexDecoded, {0xA0}},
                       HexToBytesCase{":;<=>?@5", HexDecoded, {0x00, 0x00, 0x00, 0x05}},
-                      HexToBytesCase{"123", HexOddLength, {}},
-                      HexToBytesCase{"1", HexOddLength, {}},
+                      HexToBytesCase{"123", HexOddLength, {}}, HexToBytesCase{"1", HexOddLength, {}},
                       // Outside the table: nothing is written, not even the pairs before the fault.
-                      HexToBytesCase{"4869G0", HexInvalidDigit, {}},
-                      HexToBytesCase{"48 9", HexInvalidDigit, {}},
-                      HexToBytesCase{"4/", HexInvalidDigit, {}},
-                      HexToBytesCase{"4g", HexInvalidDigit, {}},
+                      HexToBytesCase{"4869G0", HexInvalidDigit, {}}, HexToBytesCase{"48 9", HexInvalidDigit, {}},
+                      HexToBytesCase{"4/", HexInvalidDigit, {}}, HexToBytesCase{"4g", HexInvalidDigit, {}},
                       HexToBytesCase{"\xC3\xA9", HexInvalidDigit, {}}));
 
 TEST(HexToBytes, NulInsideTheTextIsNoDigit) {

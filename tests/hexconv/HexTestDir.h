@@ -45,8 +45,8 @@ inline ::testing::AssertionResult SameBytes(const std::string& actual, const std
     return ::testing::PrintToString(s.substr(from, 48));
   };
   return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                       << ", first difference at offset " << at << ": " << around(actual)
-                                       << " vs " << around(expected);
+                                       << ", first difference at offset " << at << ": " << around(actual) << " vs "
+                                       << around(expected);
 }
 
 }  // namespace quarnel

@@ -69,13 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LineFeedsOnly", "KVR_Hex1.0\nhi.bin\n4869\n21\nZZ", "\x48\x69\x21", 4},
         DecodeCase{"CarriageReturnLineFeeds", "KVR_Hex1.0\r\nhi.bin\r\n4869\r\n21\r\nZZ", "\x48\x69\x21", 4},
         DecodeCase{"CarriageReturnsInsideLines", "KVR_\rHex1.0\r\nx\r\n48\r69\r\n2\r1\r\nZZ", "\x48\x69\x21", 4},
-        DecodeCase{"LinesOfDifferentLengths", "KVR_Hex1.0\nx\n48\n692100\nFF\nZZ", std::string("\x48\x69\x21\x00\xFF", 5), 5},
+        DecodeCase{"LinesOfDifferentLengths", "KVR_Hex1.0\nx\n48\n692100\nFF\nZZ",
+                   std::string("\x48\x69\x21\x00\xFF", 5), 5},
         DecodeCase{"EmptyLinesCountButGiveNothing", "KVR_Hex1.0\nx\n48\n\n\n69\nZZ", "\x48\x69", 6},
         DecodeCase{"LinesAfterTheMarkerAreNeverRead", "KVR_Hex1.0\nx\n48\nZZ\n69\nnot hex at all!\n", "\x48", 3},
         DecodeCase{"NoMarkerEndsAtTheEndOfTheFile", "KVR_Hex1.0\nx\n4869", "\x48\x69", 3},
         DecodeCase{"NoMarkerAndAFinalLineFeedCountsOneMoreLine", "KVR_Hex1.0\nx\n4869\n", "\x48\x69", 4},
-        DecodeCase{"ControlZEndsTheFile", "KVR_Hex1.0\nx\n48\n69\x1A" "GARBAGE\nZZ", "\x48\x69", 4},
-        DecodeCase{"CharactersBetweenNineAndAAreWorthZero", "KVR_Hex1.0\nx\n:1A:\n;<=>?@\nZZ", std::string("\x01\xA0\x00\x00\x00", 5), 4},
+        DecodeCase{"ControlZEndsTheFile",
+                   "KVR_Hex1.0\nx\n48\n69\x1A"
+                   "GARBAGE\nZZ",
+                   "\x48\x69", 4},
+        DecodeCase{"CharactersBetweenNineAndAAreWorthZero", "KVR_Hex1.0\nx\n:1A:\n;<=>?@\nZZ",
+                   std::string("\x01\xA0\x00\x00\x00", 5), 4},
         DecodeCase{"LowerCaseDigits", "KVR_Hex1.0\nx\n4a6fff\nZZ", "\x4A\x6F\xFF", 3},
         DecodeCase{"HeaderOnly", "KVR_Hex1.0", "", 3},
         DecodeCase{"HeaderOnlyWithItsLineBreak", "KVR_Hex1.0\r\n", "", 3},
@@ -106,15 +111,14 @@ TEST_P(HexToBinBadLineTest, StopsWithTheLineNumberAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, HexToBinBadLineTest,
-    ::testing::Values(
-        BadLineCase{"OddLineSeven", "KVR_Hex1.0\nx\n0102\n0304\n\n0506\nABC\n0708\nZZ", 7, "ABC"},
-        BadLineCase{"MarkerFollowedByABlank", "KVR_Hex1.0\nx\n48\nZZ \n", 4, "ZZ "},
-        BadLineCase{"MarkerInLowerCase", "KVR_Hex1.0\nx\n48\nzz\n", 4, "zz"},
-        BadLineCase{"LetterAfterF", "KVR_Hex1.0\nx\n48G1\n", 3, "48G1"},
-        BadLineCase{"Blank", "KVR_Hex1.0\nx\n48 1\n", 3, "48 1"},
-        BadLineCase{"Tab", "KVR_Hex1.0\nx\n48\t1\n", 3, "48\t1"},
-        BadLineCase{"EightBitCharacter", "KVR_Hex1.0\nx\n48\xC3\xA9\n", 3, "48\xC3\xA9"},
-        BadLineCase{"UnterminatedOddLastLine", "KVR_Hex1.0\nx\n48\n123", 4, "123"}),
+    ::testing::Values(BadLineCase{"OddLineSeven", "KVR_Hex1.0\nx\n0102\n0304\n\n0506\nABC\n0708\nZZ", 7, "ABC"},
+                      BadLineCase{"MarkerFollowedByABlank", "KVR_Hex1.0\nx\n48\nZZ \n", 4, "ZZ "},
+                      BadLineCase{"MarkerInLowerCase", "KVR_Hex1.0\nx\n48\nzz\n", 4, "zz"},
+                      BadLineCase{"LetterAfterF", "KVR_Hex1.0\nx\n48G1\n", 3, "48G1"},
+                      BadLineCase{"Blank", "KVR_Hex1.0\nx\n48 1\n", 3, "48 1"},
+                      BadLineCase{"Tab", "KVR_Hex1.0\nx\n48\t1\n", 3, "48\t1"},
+                      BadLineCase{"EightBitCharacter", "KVR_Hex1.0\nx\n48\xC3\xA9\n", 3, "48\xC3\xA9"},
+                      BadLineCase{"UnterminatedOddLastLine", "KVR_Hex1.0\nx\n48\n123", 4, "123"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderCase {

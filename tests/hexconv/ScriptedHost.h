@@ -28,10 +28,10 @@ class ScriptedHost : public ConverterHost {
   std::string destination;
   bool stopRequested = false;
 
-  std::deque<MessageResult> answers;                         // Yes / No / Cancel boxes; empty: closed (Cancel)
+  std::deque<MessageResult> answers;                   // Yes / No / Cancel boxes; empty: closed (Cancel)
   std::deque<std::optional<std::string>> saveChoices;  // empty: the dialog is cancelled
-  int stopAtPoint = 0;                                // Stop pressed at this progress point (1-based)
-  std::function<void(int)> atPoint;                   // runs at each progress point, numbered from 1
+  int stopAtPoint = 0;                                 // Stop pressed at this progress point (1-based)
+  std::function<void(int)> atPoint;                    // runs at each progress point, numbered from 1
 
   std::vector<Box> boxes;
   std::vector<std::string> standardErrors;
