@@ -172,5 +172,31 @@ TEST(QtDialogs, FileDialogFiltersShowTheirDescriptionsAndMatchByTheirPatterns) {
   EXPECT_EQ(compressed, (Names{"a.zip", "b.7z"}));
 }
 
+// A file dialog belongs to the window that asks for it (no taskbar entry of its own); a message box
+// belongs to no window, so it stays centred on the screen.
+TEST(QtDialogs, FileDialogsBelongToTheActiveWindowAndMessageBoxesToNone) {
+  QWidget window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+
+  QWidget* fileDialogParent = &window;
+  OnNextFileDialog answer([&](QFileDialog& dialog) {
+    fileDialogParent = dialog.parentWidget();
+    dialog.reject();
+  });
+  QtDialogs dialogs;
+  EXPECT_EQ(dialogs.SaveFile({"Any File (*.*)|*.*", 0, ""}), std::nullopt);
+  EXPECT_EQ(fileDialogParent, &window);
+
+  QWidget* boxParent = &window;
+  OnNextBox close([&](QMessageBox& box) {
+    boxParent = box.parentWidget();
+    box.done(QMessageBox::Ok);
+  });
+  dialogs.ShowMessage("Hello", MessageKind::Plain, MessageButtons::Ok);
+  EXPECT_EQ(boxParent, nullptr);
+}
+
 }  // namespace
 }  // namespace quarnel
