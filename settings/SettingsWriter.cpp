@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "files/UnnamedFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
 
@@ -81,11 +82,8 @@ bool IsNoNewFileError(int error) { return error == EACCES || error == EPERM || e
 // Returns its descriptor, or -1 with errno set; named tells which of the two it is.
 int CreateNewFile(const std::string& folder, const std::string& temporary, bool& named) {
   named = false;
-  if (::access("/proc/self/fd", X_OK) == 0) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    // EISDIR and EINVAL: a system without O_TMPFILE; EOPNOTSUPP: a file system without it.
-    if (fd >= 0 || (errno != EISDIR && errno != EINVAL && errno != EOPNOTSUPP)) return fd;
-  }
+  const int unnamed = CreateUnnamedFile(folder);
+  if (unnamed >= 0 || errno != EOPNOTSUPP) return unnamed;
   named = true;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -127,10 +125,10 @@ Replacement ReplaceByRename(const std::string& target, const struct stat* old, c
   }
   // An unnamed file gets its name only now, complete: a rename cannot take it, a link can.
   if (ok && !named) {
-    ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    ok = NameUnnamedFile(fd, temporary);
     if (!ok && errno == EEXIST) {
       ::unlink(temporary.c_str());
-      ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      ok = NameUnnamedFile(fd, temporary);
     }
     named = ok;
   }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "files/OpenFile.h"
+#include "files/UnnamedFile.h"
 #include "tools/StopSignals.h"
 
 namespace quarnel {
@@ -65,9 +66,9 @@ int OutputFile::Open(const std::string& path) {
 }
 
 int OutputFile::CreateTemporary() {
-  if (preferred_ == Temporary::Anonymous && ::access("/proc/self/fd", X_OK) == 0) {
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  if (preferred_ == Temporary::Anonymous) {
+    fd_ = CreateUnnamedFile(folder_);
+    if (fd_ < 0 && errno != EOPNOTSUPP) return errno;
   }
   if (fd_ < 0) {
     if (int error = CreateNamed()) return error;
@@ -97,11 +98,10 @@ int OutputFile::CreateNamed() {
 
 // Links the anonymous file into the folder under a temporary name of its own.
 int OutputFile::GiveName() {
-  std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < NameAttempts; ++attempt) {
     std::string name = RandomName(folder_);
     StopSignalsBlocked blocked;
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (NameUnnamedFile(fd_, name)) {
       named_ = name;
       RemoveOnStop(named_);
       return 0;

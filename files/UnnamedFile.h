@@ -1,0 +1,19 @@
+#pragma once
+// A new file that has no name until it is complete (Linux O_TMPFILE): a program killed while writing it
+// leaves nothing behind. Both the settings save and the command line's whole-or-nothing output build on
+// it, and fall back to a named file of their own where the system cannot make one.
+
+#include <string>
+
+namespace quarnel {
+
+// An unnamed regular file in folder, open for writing (close-on-exec). Returns its descriptor, or -1
+// with errno set: EOPNOTSUPP when this system or the folder's file system cannot make one (the caller
+// then makes a named file instead), the system's own reason otherwise (EACCES, EROFS, ...).
+int CreateUnnamedFile(const std::string& folder);
+
+// Gives the unnamed file behind fd the name path (a link: an existing path is not replaced). False
+// with errno set (EEXIST when path exists).
+bool NameUnnamedFile(int fd, const std::string& path);
+
+}  // namespace quarnel
