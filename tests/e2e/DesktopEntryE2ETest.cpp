@@ -63,15 +63,7 @@ TEST_F(DesktopEntryE2E, MenuStartKeepsTheSavedSettingsInTheConfigurationFolder) 
         << size << " in: " << icon.substr(0, 200);
   }
 
-  // Settings, then up from the first item wraps to the last one, "&Save Configurations on Exit".
-  Key("alt+s");
-  std::this_thread::sleep_for(300ms);
-  Key("Up Return");
-  std::this_thread::sleep_for(300ms);
-  x_->RequestClose(window_);
-  std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(SaveOnExitAndClose());
 
   const fs::path saved = home / ".config/quarnel/settings.cfg";
   const std::string bytes = test::ReadBytes(saved.string());

@@ -56,15 +56,7 @@ TEST_F(MainWindowE2E, F3AndAClickPlayAMoveAgainstTheComputer) {
 
 TEST_F(MainWindowE2E, ClosingTheWindowSavesWhenAskedTo) {
   ASSERT_TRUE(Launch());
-  // Settings, then up from the first item wraps to the last one, "&Save Configurations on Exit".
-  Key("alt+s");
-  std::this_thread::sleep_for(300ms);
-  Key("Up Return");
-  std::this_thread::sleep_for(300ms);
-  x_->RequestClose(window_);
-  std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(SaveOnExitAndClose());
   EXPECT_EQ(SettingsFile(), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
 }
 

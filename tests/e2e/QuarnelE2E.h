@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,18 @@ class QuarnelE2E : public ::testing::Test {
 
   // Real key events through the XTEST extension go to the focused window, as a person's typing does.
   void Key(const std::string& keys) { ASSERT_EQ(x_->Xdotool("key " + keys), 0); }
+  // Ticks "&Save Configurations on Exit" from the keyboard (Settings, then up from the first item wraps
+  // to the last one), closes the window, and expects the program to end with status 0.
+  void SaveOnExitAndClose() {
+    Key("alt+s");
+    std::this_thread::sleep_for(300ms);
+    Key("Up Return");
+    std::this_thread::sleep_for(300ms);
+    x_->RequestClose(window_);
+    std::optional<int> status = program_->WaitForExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+    EXPECT_EQ(*status, 0);
+  }
   void ClickClient(int x, int y) {
     ASSERT_EQ(x_->Xdotool("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
                           std::to_string(menuHeight_ + y) + " click 1"),

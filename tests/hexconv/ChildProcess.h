@@ -1,6 +1,6 @@
 #pragma once
 // Child processes for the tests that run quarnel-hex itself: started with chosen standard streams,
-// and waited for with a watchdog, so that a run that hangs fails its test instead of stalling CI.
+// and waited for with WaitWithin, so that a run that hangs fails its test instead of stalling CI.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/Watchdog.h"
 
 namespace quarnel::test {
 
@@ -44,25 +43,6 @@ inline pid_t Spawn(const std::vector<std::string>& argv, std::array<int, 3> stre
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   ::execv(args[0], args.data());
   ::_exit(127);
-}
-
-// The wait status of pid once it ends; nothing when it is still running after seconds, in which case
-// its whole process group is killed (and reaped).
-inline std::optional<int> WaitWithin(pid_t pid, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    int status = 0;
-    pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return status;
-    if (done < 0) return std::nullopt;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
 }
 
 }  // namespace quarnel::test

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,25 @@ struct ChildOutcome {
   int exitCode = -1;
 };
 
+// The wait status of pid once it ends; nothing when it is still running after seconds, in which case
+// pid is killed (with the process group it leads, if any) and reaped.
+inline std::optional<int> WaitWithin(pid_t pid, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0) return std::nullopt;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 // Runs body in a forked child and waits at most limit for it; body's result is the child's exit code
 // (0 to 255). For test programs without threads of their own: no Qt in the child.
 inline ChildOutcome RunInChild(const std::function<int()>& body,
@@ -32,18 +52,10 @@ inline ChildOutcome RunInChild(const std::function<int()>& body,
   if (pid == 0) ::_exit(body());
   ChildOutcome outcome;
   if (pid < 0) return outcome;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  outcome.finished = WIFEXITED(status);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::optional<int> status = WaitWithin(pid, std::chrono::duration<double>(limit).count());
+  if (!status) return outcome;
+  outcome.finished = WIFEXITED(*status);
+  outcome.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   return outcome;
 }
 
