@@ -27,4 +27,8 @@ bool IsSameFile(const std::string& first, const std::string& second);
 // The file name inside a path: the part after its last "/" or "\", the whole path when it has none.
 std::string FileNameOf(const std::string& path);
 
+// The folder part of a path, for making a file beside the one it names: "." for a bare name, "/" for
+// a name in the root. Only "/" separates here: a backslash is part of a Linux file name.
+std::string FolderOf(const std::string& path);
+
 }  // namespace quarnel

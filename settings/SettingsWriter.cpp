@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "files/FileFacts.h"
 #include "files/UnnamedFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
@@ -37,9 +38,6 @@ std::string SideLine(const SideConfig& side) {
           Digit(side.difficulty == AIDifficulty::Laddy), '\n'};
 }
 
-// The path up to and including its last "/"; empty for a bare name.
-std::string FolderPart(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
-
 // The file a save writes: path itself, or for a symbolic link the name at the end of its chain, which
 // need not exist yet; the links stay as they are. Nothing for a loop or a chain too long to follow.
 std::optional<std::string> FinalTarget(const std::string& path) {
@@ -52,7 +50,7 @@ std::optional<std::string> FinalTarget(const std::string& path) {
     if (length <= 0 || static_cast<std::size_t>(length) == target.size()) return std::nullopt;
     target.resize(static_cast<std::size_t>(length));
     // A relative target is read from the link's own folder.
-    if (target.front() != '/') target.insert(0, FolderPart(current));
+    if (target.front() != '/') target = FolderOf(current) + "/" + target;
     current = std::move(target);
   }
   return std::nullopt;
@@ -110,7 +108,7 @@ bool TakeOver(int fd, const struct stat& old) {
 // folder takes no new file or the new one cannot have the old one's mode.
 Replacement ReplaceByRename(const std::string& target, const struct stat* old, const std::string& text,
                             SettingsOutput& output) {
-  const std::string folder = FolderPart(target).empty() ? std::string(".") : FolderPart(target);
+  const std::string folder = FolderOf(target);
   const std::string temporary = target + ".save";
   bool named = false;
   const int fd = CreateNewFile(folder, temporary, named);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "files/FileFacts.h"
 #include "files/OpenFile.h"
 #include "files/UnnamedFile.h"
 #include "tools/StopSignals.h"
@@ -28,13 +29,6 @@ std::string RandomName(const std::string& folder) {
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-  std::size_t cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
-}
 
 int OutputFile::Open(const std::string& path) {
   Discard();

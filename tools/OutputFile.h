@@ -53,7 +53,4 @@ class OutputFile {
   bool straight_ = false;
 };
 
-// The folder part of path: "." for a bare name, "/" for a name in the root.
-std::string FolderOf(const std::string& path);
-
 }  // namespace quarnel

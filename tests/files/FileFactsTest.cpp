@@ -84,5 +84,12 @@ TEST(FileNameOf, TakesWhatFollowsTheLastSeparatorOfEitherKind) {
   EXPECT_EQ(FileNameOf(""), "");
 }
 
+TEST(FolderOfTest, FolderPartOfAPath) {
+  EXPECT_EQ(FolderOf("a"), ".");
+  EXPECT_EQ(FolderOf("/a"), "/");
+  EXPECT_EQ(FolderOf("x/y/a"), "x/y");
+  EXPECT_EQ(FolderOf("x\\y"), ".");  // a backslash is part of a Linux file name
+}
+
 }  // namespace
 }  // namespace quarnel

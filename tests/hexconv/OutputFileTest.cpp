@@ -154,12 +154,5 @@ TEST_P(OutputFileTest, AStopSignalRemovesTheTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFileTest, ::testing::Values(Temporary::Anonymous, Temporary::Named),
                          [](const auto& info) { return info.param == Temporary::Anonymous ? "Anonymous" : "Named"; });
 
-TEST(FolderOfTest, FolderPartOfAPath) {
-  EXPECT_EQ(FolderOf("a"), ".");
-  EXPECT_EQ(FolderOf("/a"), "/");
-  EXPECT_EQ(FolderOf("x/y/a"), "x/y");
-  EXPECT_EQ(FolderOf("x\\y"), ".");  // a backslash is part of a Linux file name
-}
-
 }  // namespace
 }  // namespace quarnel
