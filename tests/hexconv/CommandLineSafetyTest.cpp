@@ -165,8 +165,11 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("out.bin")));
 
   ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  // The shell holds the pipe open at both ends (descriptor 3) until the run is over, so the reader is
+  // there before quarnel-hex opens the pipe and sees its end only afterwards, however the two are scheduled.
   Result throughPipe = Shell(
-      "cat pipe > got & sleep 0.2; \"$qh\" to-bin notahex.txt pipe <&- 2>&-; echo \"status $?\"; wait");
+      "exec 3<>pipe; cat pipe > got 3>&- & \"$qh\" to-bin notahex.txt pipe <&- 2>&- 3>&-; echo \"status $?\"; "
+      "exec 3>&-; wait");
   EXPECT_EQ(throughPipe.out, "status 1\n");
   EXPECT_EQ(ReadBytes(PathOf("got")), "");
 
@@ -214,7 +217,9 @@ TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
   EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "fifo", "folder"}));
 
   // With a reader, the named pipe is written straight through; so is /dev/null.
-  Result withReader = Shell("cat fifo > got & \"$qh\" to-hex a.bin fifo; wait");
+  // As above, the shell's own descriptor 3 keeps a reader on the pipe until the run is over.
+  Result withReader = Shell(
+      "exec 3<>fifo; cat fifo > got 3>&- & \"$qh\" to-hex a.bin fifo 3>&-; status=$?; exec 3>&-; wait; exit $status");
   EXPECT_EQ(withReader.Exit(), 0);
   EXPECT_EQ(ReadBytes(PathOf("got")), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), "/dev/null"}).Exit(), 0);
