@@ -52,6 +52,22 @@ class CommandLineSafetyTest : public HexProgramTest {
     }
     return false;
   }
+
+  // The test itself reads the named pipe: opened without waiting before the run starts, so the reader is
+  // there whenever quarnel-hex opens the pipe, and read only after the run has ended. No process of its
+  // own can come late to the pipe and then wait forever for a writer that has gone.
+  int OpenPipeReader(const std::string& name) const {
+    return ::open(PathOf(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+
+  // What the writers left in the pipe; a run that is over can leave no more than the pipe holds.
+  static std::string DrainPipe(int reader) {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    ::close(reader);
+    return got;
+  }
 };
 
 // A conversion from a pipe that stalls, stopped by a signal while it waits in read(): it ends at once,
@@ -165,13 +181,11 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("out.bin")));
 
   ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
-  // The shell holds the pipe open at both ends (descriptor 3) until the run is over, so the reader is
-  // there before quarnel-hex opens the pipe and sees its end only afterwards, however the two are scheduled.
-  Result throughPipe = Shell(
-      "exec 3<>pipe; cat pipe > got 3>&- & \"$qh\" to-bin notahex.txt pipe <&- 2>&- 3>&-; echo \"status $?\"; "
-      "exec 3>&-; wait");
+  int reader = OpenPipeReader("pipe");
+  ASSERT_GE(reader, 0);
+  Result throughPipe = Shell("\"$qh\" to-bin notahex.txt pipe <&- 2>&-; echo \"status $?\"");
   EXPECT_EQ(throughPipe.out, "status 1\n");
-  EXPECT_EQ(ReadBytes(PathOf("got")), "");
+  EXPECT_EQ(DrainPipe(reader), "");
 
   // Output to a closed standard output is lost: that is a failure, not a success.
   WriteBytes(PathOf("a.bin"), "ab");
@@ -216,12 +230,12 @@ TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
   }
   EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "fifo", "folder"}));
 
-  // With a reader, the named pipe is written straight through; so is /dev/null.
-  // As above, the shell's own descriptor 3 keeps a reader on the pipe until the run is over.
-  Result withReader = Shell(
-      "exec 3<>fifo; cat fifo > got 3>&- & \"$qh\" to-hex a.bin fifo 3>&-; status=$?; exec 3>&-; wait; exit $status");
-  EXPECT_EQ(withReader.Exit(), 0);
-  EXPECT_EQ(ReadBytes(PathOf("got")), ExpectedHexFile("ab", "a.bin", 25));
+  // With a reader, the named pipe is written straight through (the whole text fits in the pipe); so is
+  // /dev/null.
+  int reader = OpenPipeReader("fifo");
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), PathOf("fifo")}).Exit(), 0);
+  EXPECT_EQ(DrainPipe(reader), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), "/dev/null"}).Exit(), 0);
 }
 
