@@ -119,23 +119,25 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   std::string path = DestFileEdit->text().toStdString();
 
   // Only a file (or a link, which is never written through unasked) is replaced; a folder or a FIFO
-  // goes straight to the open and its message, a device is written as it is.
-  if (DestinationExists(path)) {
+  // goes straight to the open and its message, a device is written as it is. The save dialog asks about
+  // the files it can see; a dangling link it takes for a new name, so the question comes again for it.
+  while (DestinationExists(path)) {
     const MessageResult answer = dialogs.ShowMessage(
         "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?", MessageKind::Error,
         MessageButtons::YesNoCancel);
-    if (answer == MessageResult::No) {
-      const std::optional<std::string> chosen = SaveDlg.Execute();
-      if (!chosen) {
-        ShowAborted();
-        return;
-      }
-      path = *chosen;
-      DestFileEdit->setText(QString::fromStdString(path));
-    } else if (answer != MessageResult::Yes) {
+    if (answer == MessageResult::Yes) break;
+    if (answer != MessageResult::No) {
       ShowAborted();
       return;
     }
+    const std::optional<std::string> chosen = SaveDlg.Execute();
+    if (!chosen) {
+      ShowAborted();
+      return;
+    }
+    path = *chosen;
+    DestFileEdit->setText(QString::fromStdString(path));
+    if (!IsDanglingLink(path)) break;
   }
 
   // From here on a new destination must be chosen before the next extraction, whatever happens.

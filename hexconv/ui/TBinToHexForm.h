@@ -101,7 +101,8 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   // Set only by StopBtnClick; each conversion clears it when it starts and polls it.
   bool stopRequested = false;
   // Ask before overwriting an existing destination: true after every source chosen, false after a
-  // destination chosen in SaveDlg, whose own prompt has asked already.
+  // destination chosen in SaveDlg, whose own prompt has asked already (but for a dangling link, which
+  // the dialog takes for a new name).
   bool confirmOverwrite = false;
   std::string hexHeader;
 

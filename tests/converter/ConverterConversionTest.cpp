@@ -200,6 +200,42 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   EXPECT_EQ(ReadBytes(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 }
 
+// A dangling link at the destination is a file that a write would replace, wherever the link points.
+// The save dialog takes it for a new name and asks nothing, so the conversion asks, whether the link
+// was chosen with the Browse button or at the conversion's own question.
+class DanglingLinkTest : public ConverterWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DanglingLinkTest, ChosenInTheSaveDialogItIsAskedAboutNotWrittenThrough) {
+  const bool chosenAtTheQuestion = GetParam();
+  const std::string link = PathOf("link.hex.txt");
+  const std::string target = PathOf("target.txt");
+  std::filesystem::create_symlink(target, link);
+  ChooseSource(Write("a.bin", "abc"));
+  if (chosenAtTheQuestion) {
+    Write("a.hex.txt", "old");
+    dialogs.AnswerMessage(MessageResult::No);
+    dialogs.AnswerFile(link);
+  } else {
+    ChooseDestination(link);
+  }
+  TakeTexts();
+  dialogs.AnswerMessage(MessageResult::Cancel);
+  form->ConvertToHexBtn->click();
+
+  const std::vector<std::string> texts = TakeTexts();
+  // The question about the link, then the plain box of the Cancel.
+  ASSERT_GE(texts.size(), 2u) << "no question about the link";
+  EXPECT_EQ(texts[texts.size() - 2], "Destination file already exists:\n\n" + link + "\n\nOverwrite this file?");
+  EXPECT_EQ(form->ProgressEdit->text(), "Conversion aborted by user.");
+  EXPECT_FALSE(std::filesystem::exists(target)) << "written through the link without a question";
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DanglingLinkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ChosenAtTheOverwriteQuestion" : "ChosenWithBrowse";
+                         });
+
 class OutcomeTest;
 
 struct OutcomeCase {
