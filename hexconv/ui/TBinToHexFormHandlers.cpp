@@ -146,4 +146,9 @@ void TBinToHexForm::ShowStandardError(const std::string& message) { quarnel::Sho
 
 void TBinToHexForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
 
+bool TBinToHexForm::KeepWaitingForDestination() {
+  ProcessPendingEvents();
+  return !stopRequested && !endRequested_;
+}
+
 }  // namespace quarnel

@@ -91,15 +91,17 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
   EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
 }
 
-// The program asked to end (File, Exit in the main window) while a conversion runs: the conversion stops
-// at that progress point instead of keeping the program alive until it is done.
-TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
+// The program asked to end (File, Exit in the main window) while a conversion to a file runs: the
+// conversion runs to its end, so the file is whole (end marker included) when the program ends, never a
+// prefix that the window's own to-bin would take for the whole data.
+TEST_F(ConversionTest, RequestToEndTheProgramLetsTheConversionRunToItsEnd) {
   // Keeps the request from really ending anything here; installed first, so it sees the event last.
   struct SwallowQuit : QObject {
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
   } swallow;
   QCoreApplication::instance()->installEventFilter(&swallow);
-  ChooseSource(Write("big.bin", RandomBytes(1'000'000)));
+  const std::string original = RandomBytes(1'000'000);
+  ChooseSource(Write("big.bin", original));
   form->onPump = [&](int pump) {
     if (pump == 2) {
       QEvent quit(QEvent::Quit);
@@ -107,14 +109,17 @@ TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
     }
   };
   form->ConvertToHexBtn->click();
-  EXPECT_EQ(form->ProgressEdit->text(), "10% - Process cancelled by user.");
-
-  // Outside a conversion the window lets such a request pass unremarked.
-  form->stopRequested = false;
-  QEvent quit(QEvent::Quit);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-  EXPECT_FALSE(form->stopRequested);
   QCoreApplication::instance()->removeEventFilter(&swallow);
+
+  EXPECT_EQ(form->progressAtPumps.size(), 10u);
+  EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+  const std::string hex = ReadBytes(PathOf("big.hex.txt"));
+  EXPECT_EQ(hex.substr(hex.size() - 4), "\r\nZZ");
+  // The same conversion undisturbed, for comparison.
+  form->onPump = nullptr;
+  ChooseDestination(PathOf("calm.hex.txt"));
+  form->ConvertToHexBtn->click();
+  EXPECT_TRUE(ReadBytes(PathOf("calm.hex.txt")) == hex) << "not the whole conversion";
 }
 
 TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
