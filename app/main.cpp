@@ -5,6 +5,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,6 +56,8 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that leaves a pipe makes the write fail with EPIPE, reported as every failed write is.
+  std::signal(SIGPIPE, SIG_IGN);
   if (const auto early = quarnel::ParseGameCommandLine(ArgumentsOf(argc, argv));
       early.request != quarnel::GameCommandLine::Request::Play) {
     return Answer(early.request);

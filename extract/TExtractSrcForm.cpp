@@ -1,6 +1,7 @@
 #include "extract/TExtractSrcForm.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -14,8 +15,10 @@
 #include "extract/PayloadDecoder.h"
 #include "files/BinaryFileWriter.h"
 #include "files/FileFacts.h"
+#include "files/WriteWait.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/Events.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
 
@@ -119,37 +122,52 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   std::string path = DestFileEdit->text().toStdString();
 
   // Only a file (or a link, which is never written through unasked) is replaced; a folder or a FIFO
-  // goes straight to the open and its message, a device is written as it is.
-  if (DestinationExists(path)) {
+  // goes straight to the open and its message, a device is written as it is. The save dialog asks about
+  // the files it can see; a dangling link it takes for a new name, so the question comes again for it.
+  while (DestinationExists(path)) {
     const MessageResult answer = dialogs.ShowMessage(
         "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?", MessageKind::Error,
         MessageButtons::YesNoCancel);
-    if (answer == MessageResult::No) {
-      const std::optional<std::string> chosen = SaveDlg.Execute();
-      if (!chosen) {
-        ShowAborted();
-        return;
-      }
-      path = *chosen;
-      DestFileEdit->setText(QString::fromStdString(path));
-    } else if (answer != MessageResult::Yes) {
+    if (answer == MessageResult::Yes) break;
+    if (answer != MessageResult::No) {
       ShowAborted();
       return;
     }
+    const std::optional<std::string> chosen = SaveDlg.Execute();
+    if (!chosen) {
+      ShowAborted();
+      return;
+    }
+    path = *chosen;
+    DestFileEdit->setText(QString::fromStdString(path));
+    if (!IsDanglingLink(path)) break;
   }
 
   // From here on a new destination must be chosen before the next extraction, whatever happens.
   ExtractBtn->setEnabled(false);
   BinaryFileWriter file;
-  if (!file.Open(path)) {
+  // The extraction lets no events through, except while a pipe or a device keeps the write waiting:
+  // then the window repaints, and File, Exit gives the write up and ends the program. No second
+  // destination may be chosen (and extracted to, nested) meanwhile.
+  auto keepWaiting = [this] {
+    BrowseDestBtn->setEnabled(false);
+    ProcessPendingEvents();
+    return !endRequested_;
+  };
+  if (!file.Open(path, WriteWait(keepWaiting))) {
     dialogs.ShowMessage(
         "Unable to open / create file for writing:\n\n" + path + "\n\nPlease make sure the disk is accessible.",
         MessageKind::Error, MessageButtons::Ok);
     return;
   }
   SetWidgetCursor(*this, CursorShape::Hourglass);
+  QCoreApplication::instance()->installEventFilter(this);
   try {
     WritePayload(file);
+  } catch (const WriteGivenUp&) {
+    // The program is ending: no box to answer, whatever reached the reader stays there.
+    payloadHex.clear();
+    file.Abandon();
   } catch (const std::exception& error) {
     // Whatever reached the file stays there; the boxes say it is not the whole archive.
     payloadHex.clear();
@@ -157,7 +175,14 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
     dialogs.ShowMessage("Error occured in function: ExtractBtnClick()", MessageKind::Error, MessageButtons::Ok);
     file.Abandon();
   }
+  QCoreApplication::instance()->removeEventFilter(this);
+  BrowseDestBtn->setEnabled(true);
   SetWidgetCursor(*this, CursorShape::Default);
+}
+
+bool TExtractSrcForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) endRequested_ = true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void TExtractSrcForm::WritePayload(BinaryFileWriter& file) {

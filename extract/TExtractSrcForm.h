@@ -59,12 +59,15 @@ class TExtractSrcForm final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // While an extraction writes: notes a request to end the program, which a stalled write gives up for.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Steps of an extraction once the destination is open: decode into a buffer, write, close.
   void WritePayload(BinaryFileWriter& file);
 
   bool shownBefore_ = false;
+  bool endRequested_ = false;
 };
 
 }  // namespace quarnel

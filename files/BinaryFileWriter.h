@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/WriteWait.h"
+
 namespace quarnel {
 
 class BinaryFileWriter {
@@ -15,8 +17,9 @@ class BinaryFileWriter {
   BinaryFileWriter& operator=(const BinaryFileWriter&) = delete;
   ~BinaryFileWriter() { Abandon(); }
 
-  // Creates the file or cuts it to nothing; false on failure (see OpenDestination).
-  bool Open(const std::string& path);
+  // Creates the file or cuts it to nothing; false on failure (see OpenDestination). A pipe or device
+  // that takes nothing for a while is waited for as wait says; a wait given up raises WriteGivenUp.
+  bool Open(const std::string& path, WriteWait wait = {});
   // Takes over an open descriptor (standard output, a file made by the caller), written from where it
   // stands and closed by Close(); name stands for it in errors. False for a negative fd.
   bool OpenDescriptor(int fd, const std::string& name);
@@ -29,6 +32,7 @@ class BinaryFileWriter {
  private:
   int fd_ = -1;
   std::string path_;
+  WriteWait wait_;
 };
 
 }  // namespace quarnel

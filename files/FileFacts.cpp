@@ -29,6 +29,11 @@ bool DestinationExists(const std::string& path) {
   return S_ISREG(st.st_mode);
 }
 
+bool IsDanglingLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !FileExists(path);
+}
+
 bool IsSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};

@@ -21,6 +21,10 @@ std::optional<double> FileSizeOf(const std::string& path);
 // silently); false for nothing, a folder, a FIFO or a device, which are never replaced.
 bool DestinationExists(const std::string& path);
 
+// A symbolic link whose target cannot be found: an existing destination by DestinationExists that a
+// file dialog, which looks through links, takes for a new name and so does not ask about.
+bool IsDanglingLink(const std::string& path);
+
 // True when both paths name one existing file, however they are spelt (links included).
 bool IsSameFile(const std::string& first, const std::string& second);
 

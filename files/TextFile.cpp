@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "files/OpenFile.h"
 
@@ -20,11 +21,19 @@ TextFileWriter::~TextFileWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TextFileWriter::Open(const std::string& path) {
+bool TextFileWriter::Open(const std::string& path, WriteWait wait) {
   failed_ = false;
+  gaveUp_ = false;
   error_ = 0;
   used_ = 0;
+  wait_ = std::move(wait);
   fd_ = OpenDestination(path);
+  if (fd_ >= 0 && !wait_.Prepare(fd_)) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    errno = error;
+  }
   if (fd_ < 0) {
     failed_ = true;
     error_ = errno;
@@ -36,6 +45,8 @@ bool TextFileWriter::Open(const std::string& path) {
 
 bool TextFileWriter::OpenDescriptor(int fd) {
   failed_ = fd < 0;
+  gaveUp_ = false;
+  wait_ = WriteWait();
   error_ = fd < 0 ? EBADF : 0;
   used_ = 0;
   fd_ = fd;
@@ -86,6 +97,12 @@ bool TextFileWriter::WriteAll(const char* data, std::size_t count) {
   while (done < count) {
     ssize_t n = ::write(fd_, data + done, count - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (wait_.UntilWritable(fd_)) continue;
+      failed_ = gaveUp_ = true;
+      error_ = ECANCELED;
+      return false;
+    }
     // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
     if (n <= 0) {
       failed_ = true;

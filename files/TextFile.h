@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/WriteWait.h"
+
 namespace quarnel {
 
 class TextFileWriter {
@@ -19,8 +21,9 @@ class TextFileWriter {
   ~TextFileWriter();  // closes without reporting; call Close() to learn whether the data reached the disk
 
   // Creates the file or cuts it to nothing, never waiting (see OpenDestination). False on failure
-  // (ErrorNumber() tells why).
-  bool Open(const std::string& path);
+  // (ErrorNumber() tells why). A pipe or device that takes nothing for a while is waited for as wait
+  // says; a wait given up fails the write with GaveUp() set.
+  bool Open(const std::string& path, WriteWait wait = {});
   // Takes over an open descriptor (standard output, a file made by the caller), written from where it
   // stands and closed by Close(). False for a negative fd.
   bool OpenDescriptor(int fd);
@@ -37,6 +40,8 @@ class TextFileWriter {
   bool IsOpen() const { return fd_ >= 0; }
   bool Failed() const { return failed_; }
   int ErrorNumber() const { return error_; }
+  // The failure was the caller's own wait giving up, not the destination refusing the bytes.
+  bool GaveUp() const { return gaveUp_; }
 
  private:
   bool Drain();
@@ -45,7 +50,9 @@ class TextFileWriter {
 
   int fd_ = -1;
   bool failed_ = false;
+  bool gaveUp_ = false;
   int error_ = 0;
+  WriteWait wait_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };

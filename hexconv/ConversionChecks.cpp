@@ -28,18 +28,22 @@ std::optional<ConversionOutcome> CheckDestination(ConverterHost& host, const std
                                                   std::string& destination, bool confirmOverwrite) {
   // Before the overwrite question: replacing the source would destroy what is to be converted.
   if (IsSameFile(source, destination)) return ReportSameFile(host, destination);
-  if (!confirmOverwrite || !DestinationExists(destination)) return std::nullopt;
-
-  MessageResult answer = host.ShowMessage(
-      MessageKind::Error, MessageButtons::YesNoCancel,
-      "Destination file already exists:\n\n" + destination + "\n\nOverwrite this file?");
-  if (answer == MessageResult::Yes) return std::nullopt;
-  if (answer != MessageResult::No) return ReportDeclined(host);
-  std::optional<std::string> chosen = host.RunSaveDialog();
-  if (!chosen) return ReportDeclined(host);
-  destination = *chosen;
-  host.SetDestinationText(destination);
-  if (IsSameFile(source, destination)) return ReportSameFile(host, destination);
+  if (!confirmOverwrite) return std::nullopt;
+  // The save dialog asks about every existing file it can see. A dangling link it takes for a new name,
+  // so a link chosen there is asked about here, as if typed in.
+  while (DestinationExists(destination)) {
+    MessageResult answer = host.ShowMessage(
+        MessageKind::Error, MessageButtons::YesNoCancel,
+        "Destination file already exists:\n\n" + destination + "\n\nOverwrite this file?");
+    if (answer == MessageResult::Yes) return std::nullopt;
+    if (answer != MessageResult::No) return ReportDeclined(host);
+    std::optional<std::string> chosen = host.RunSaveDialog();
+    if (!chosen) return ReportDeclined(host);
+    destination = *chosen;
+    host.SetDestinationText(destination);
+    if (IsSameFile(source, destination)) return ReportSameFile(host, destination);
+    if (!IsDanglingLink(destination)) return std::nullopt;
+  }
   return std::nullopt;
 }
 

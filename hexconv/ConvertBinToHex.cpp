@@ -11,6 +11,7 @@
 #include "files/FileError.h"
 #include "files/FileFacts.h"
 #include "files/TextFile.h"
+#include "files/WriteWait.h"
 #include "hexconv/ConversionChecks.h"
 #include "hexconv/HexFormat.h"
 
@@ -26,12 +27,18 @@ constexpr std::size_t WorkLoad = 500'000;
 // is written as it stands. A break follows at least one pair: at most one break per four characters.
 constexpr std::size_t WorkCapacity = WorkLoad + 2 + (WorkLoad + 2) / 4;
 
+// A failed write of the hex text: the destination's error, or the window's own wait given up.
+[[noreturn]] void ThrowWriteFailure(const TextFileWriter& out, const std::string& path) {
+  if (out.GaveUp()) throw WriteGivenUp(path);
+  throw FileError("Error writing file", path, out.ErrorNumber());
+}
+
 void Put(TextFileWriter& out, std::string_view text, const std::string& path) {
-  if (!out.Write(text)) throw FileError("Error writing file", path, out.ErrorNumber());
+  if (!out.Write(text)) ThrowWriteFailure(out, path);
 }
 
 void Flush(TextFileWriter& out, const std::string& path) {
-  if (!out.Flush()) throw FileError("Error writing file", path, out.ErrorNumber());
+  if (!out.Flush()) ThrowWriteFailure(out, path);
 }
 
 // The hex text of one call: the pair text of the source gathered into whole loads of the work
@@ -82,9 +89,7 @@ class HexWriter {
 
  private:
   void WriteLoad() {
-    if (!out_.WriteVerbatim(std::string_view(work_.get(), fill_))) {
-      throw FileError("Error writing file", path_, out_.ErrorNumber());
-    }
+    if (!out_.WriteVerbatim(std::string_view(work_.get(), fill_))) ThrowWriteFailure(out_, path_);
     fill_ = 0;
     textFill_ = 0;
   }
@@ -109,6 +114,10 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
                           TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
                           int pairsPerLine) {
   int percent = 0;
+  auto stopped = [&] {
+    host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
+    return ConversionOutcome::Stopped;
+  };
   try {
     Put(destination, host.HexHeaderText() + "\n", destinationPath);
     Flush(destination, destinationPath);
@@ -126,9 +135,8 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
       host.ProcessPendingEvents();
       if (host.StopRequested()) {
         source.Close();
-        if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
-        host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
-        return ConversionOutcome::Stopped;
+        if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
+        return stopped();
       }
       if (!size) {
         std::size_t got = source.Read(readBuffer.get(), ReadBlock);
@@ -149,7 +157,7 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     Flush(destination, destinationPath);
     Put(destination, HexEndMarker, destinationPath);
     source.Close();
-    if (!destination.Close()) throw FileError("Error writing file", destinationPath, destination.ErrorNumber());
+    if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
 
     std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(hex.Digits());
     if (static_cast<double>(hex.Digits()) == 2 * (size ? *size : bytesRead)) {
@@ -159,6 +167,11 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     host.SetProgressColour(ConverterHost::YellowColour);
     host.SetProgressText(result + " (count NOT correct)");
     return ConversionOutcome::CountNotCorrect;
+  } catch (const WriteGivenUp&) {
+    // Stop (or the end of the program) while a reader kept the destination waiting.
+    source.Close();
+    destination.Close();
+    return stopped();
   } catch (const std::exception& error) {
     ReportConversionError(host, error.what(), "ConvertBinToHex");
     source.Close();
@@ -181,7 +194,9 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   TextFileWriter destination;
   std::optional<double> size = FileSizeOf(sourcePath);
   if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
-  if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+  if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
+    return ReportUnopenableDestination(host, destinationPath);
+  }
   return Convert(host, source, size, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
 }
 

@@ -9,6 +9,7 @@
 #include "files/BinaryFileWriter.h"
 #include "files/FileError.h"
 #include "files/TextFile.h"
+#include "files/WriteWait.h"
 #include "hexconv/ConversionChecks.h"
 #include "hexconv/HexFormat.h"
 
@@ -145,6 +146,12 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
     host.SetProgressText("Process completed - Lines converted: " + std::to_string(lineNumber - 1) +
                          " - Bin bytes written: " + std::to_string(sink.Written()));
     return ConversionOutcome::Completed;
+  } catch (const WriteGivenUp&) {
+    // Stop (or the end of the program) while a reader kept the destination waiting.
+    source.Close();
+    destination.Abandon();
+    host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Process cancelled by user.");
+    return ConversionOutcome::Stopped;
   } catch (const std::exception& error) {
     ReportConversionError(host, error.what(), "ConvertHexToBin");
     source.Close();
@@ -166,7 +173,9 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
   TextFileReader source;
   BinaryFileWriter destination;
   if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
-  if (!destination.Open(destinationPath)) return ReportUnopenableDestination(host, destinationPath);
+  if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
+    return ReportUnopenableDestination(host, destinationPath);
+  }
   return Convert(host, source, destination, sourcePath);
 }
 

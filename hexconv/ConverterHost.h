@@ -50,6 +50,11 @@ class ConverterHost {
   virtual bool StopRequested() const = 0;
   virtual void ClearStopRequested() = 0;
 
+  // Asked about every 20 ms while a write to a pipe or a device waits for the destination to take
+  // more: true to go on waiting, false to give the write up, which ends the conversion as stopped. A
+  // window lets its events through here, so that it repaints and Stop works while a reader stalls.
+  virtual bool KeepWaitingForDestination() { return true; }
+
   // hexHeader: the first line of every hex text file.
   virtual std::string HexHeaderText() const = 0;
 

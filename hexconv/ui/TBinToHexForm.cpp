@@ -122,8 +122,9 @@ TBinToHexForm::TBinToHexForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 TBinToHexForm::~TBinToHexForm() = default;
 
 bool TBinToHexForm::eventFilter(QObject* watched, QEvent* event) {
-  // Without this the program, asked to end, would stay alive invisibly until a long conversion ended.
-  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) stopRequested = true;
+  // Only a write stalled on a pipe or a device gives up for this (KeepWaitingForDestination); a
+  // conversion that is writing runs to its end, and the program ends right after it.
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) endRequested_ = true;
   return QWidget::eventFilter(watched, event);
 }
 

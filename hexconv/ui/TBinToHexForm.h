@@ -72,6 +72,8 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   void ClearStopRequested() override { stopRequested = false; }
   std::string HexHeaderText() const override { return hexHeader; }
   void ProcessPendingEvents() override;
+  // Lets the window's events through; gives the write up after Stop or once the program is to end.
+  bool KeepWaitingForDestination() override;
 
   // The colour of the progress field's text.
   Colour ProgressColour() const;
@@ -101,13 +103,15 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   // Set only by StopBtnClick; each conversion clears it when it starts and polls it.
   bool stopRequested = false;
   // Ask before overwriting an existing destination: true after every source chosen, false after a
-  // destination chosen in SaveDlg, whose own prompt has asked already.
+  // destination chosen in SaveDlg, whose own prompt has asked already (but for a dangling link, which
+  // the dialog takes for a new name).
   bool confirmOverwrite = false;
   std::string hexHeader;
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // While a conversion runs: a request to end the program stops it as the Stop button would.
+  // While a conversion runs: notes a request to end the program. The conversion runs on to its end
+  // (a file is never left cut short by File, Exit); only a write waiting on a reader gives up for it.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -118,6 +122,8 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   void ConnectHandlers();
 
   bool shownBefore_ = false;
+  // The application was asked to end while a conversion ran.
+  bool endRequested_ = false;
 };
 
 }  // namespace quarnel

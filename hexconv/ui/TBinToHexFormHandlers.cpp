@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "files/FileFacts.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/ui/DestinationProposal.h"
@@ -54,7 +55,9 @@ void TBinToHexForm::BrowseDestBtnClick(QObject* /*Sender*/) {
   const std::optional<std::string> chosen = RunSaveDialog();
   if (!chosen) return;
   DestFileEdit->setText(Q(*chosen));
-  confirmOverwrite = false;
+  // The dialog has asked about an existing file, but it sees through links: a dangling one looks
+  // like a new name to it, so the conversion asks instead.
+  confirmOverwrite = IsDanglingLink(*chosen);
 }
 
 void TBinToHexForm::ConvertToHexBtnClick(QObject* /*Sender*/) {
@@ -142,5 +145,10 @@ MessageResult TBinToHexForm::ShowMessage(MessageKind kind, MessageButtons button
 void TBinToHexForm::ShowStandardError(const std::string& message) { quarnel::ShowStandardError(message); }
 
 void TBinToHexForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
+
+bool TBinToHexForm::KeepWaitingForDestination() {
+  ProcessPendingEvents();
+  return !stopRequested && !endRequested_;
+}
 
 }  // namespace quarnel

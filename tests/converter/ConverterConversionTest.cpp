@@ -91,15 +91,17 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
   EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
 }
 
-// The program asked to end (File, Exit in the main window) while a conversion runs: the conversion stops
-// at that progress point instead of keeping the program alive until it is done.
-TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
+// The program asked to end (File, Exit in the main window) while a conversion to a file runs: the
+// conversion runs to its end, so the file is whole (end marker included) when the program ends, never a
+// prefix that the window's own to-bin would take for the whole data.
+TEST_F(ConversionTest, RequestToEndTheProgramLetsTheConversionRunToItsEnd) {
   // Keeps the request from really ending anything here; installed first, so it sees the event last.
   struct SwallowQuit : QObject {
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
   } swallow;
   QCoreApplication::instance()->installEventFilter(&swallow);
-  ChooseSource(Write("big.bin", RandomBytes(1'000'000)));
+  const std::string original = RandomBytes(1'000'000);
+  ChooseSource(Write("big.bin", original));
   form->onPump = [&](int pump) {
     if (pump == 2) {
       QEvent quit(QEvent::Quit);
@@ -107,14 +109,17 @@ TEST_F(ConversionTest, RequestToEndTheProgramStopsTheConversion) {
     }
   };
   form->ConvertToHexBtn->click();
-  EXPECT_EQ(form->ProgressEdit->text(), "10% - Process cancelled by user.");
-
-  // Outside a conversion the window lets such a request pass unremarked.
-  form->stopRequested = false;
-  QEvent quit(QEvent::Quit);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-  EXPECT_FALSE(form->stopRequested);
   QCoreApplication::instance()->removeEventFilter(&swallow);
+
+  EXPECT_EQ(form->progressAtPumps.size(), 10u);
+  EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+  const std::string hex = ReadBytes(PathOf("big.hex.txt"));
+  EXPECT_EQ(hex.substr(hex.size() - 4), "\r\nZZ");
+  // The same conversion undisturbed, for comparison.
+  form->onPump = nullptr;
+  ChooseDestination(PathOf("calm.hex.txt"));
+  form->ConvertToHexBtn->click();
+  EXPECT_TRUE(ReadBytes(PathOf("calm.hex.txt")) == hex) << "not the whole conversion";
 }
 
 TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
@@ -199,6 +204,42 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("shown.hex.txt"));
   EXPECT_EQ(ReadBytes(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 }
+
+// A dangling link at the destination is a file that a write would replace, wherever the link points.
+// The save dialog takes it for a new name and asks nothing, so the conversion asks, whether the link
+// was chosen with the Browse button or at the conversion's own question.
+class DanglingLinkTest : public ConverterWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DanglingLinkTest, ChosenInTheSaveDialogItIsAskedAboutNotWrittenThrough) {
+  const bool chosenAtTheQuestion = GetParam();
+  const std::string link = PathOf("link.hex.txt");
+  const std::string target = PathOf("target.txt");
+  std::filesystem::create_symlink(target, link);
+  ChooseSource(Write("a.bin", "abc"));
+  if (chosenAtTheQuestion) {
+    Write("a.hex.txt", "old");
+    dialogs.AnswerMessage(MessageResult::No);
+    dialogs.AnswerFile(link);
+  } else {
+    ChooseDestination(link);
+  }
+  TakeTexts();
+  dialogs.AnswerMessage(MessageResult::Cancel);
+  form->ConvertToHexBtn->click();
+
+  const std::vector<std::string> texts = TakeTexts();
+  // The question about the link, then the plain box of the Cancel.
+  ASSERT_GE(texts.size(), 2u) << "no question about the link";
+  EXPECT_EQ(texts[texts.size() - 2], "Destination file already exists:\n\n" + link + "\n\nOverwrite this file?");
+  EXPECT_EQ(form->ProgressEdit->text(), "Conversion aborted by user.");
+  EXPECT_FALSE(std::filesystem::exists(target)) << "written through the link without a question";
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DanglingLinkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ChosenAtTheOverwriteQuestion" : "ChosenWithBrowse";
+                         });
 
 class OutcomeTest;
 

@@ -23,6 +23,8 @@ RunningProgram::RunningProgram(const std::string& binary, const std::string& wor
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Qt's own start-up allocations are not ours to chase here; the window tests cover our code.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    // As a shell starts it: whatever the test runner ignores, the program gets every signal's default.
+    ::signal(SIGPIPE, SIG_DFL);
     for (const auto& [name, value] : environment) {
       if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);

@@ -255,6 +255,21 @@ TEST_F(OverwriteTest, NoThenAnotherNameWritesThatOneAndLeavesTheFirstAlone) {
   EXPECT_FALSE(form.ExtractBtn->isEnabled());
 }
 
+// The save dialog sees through links and takes a dangling one for a new name; the window asks about it.
+TEST_F(OverwriteTest, DanglingLinkChosenAfterNoIsAskedAboutNotWrittenThrough) {
+  const std::string link = folder.PathOf("link.zip");
+  const std::string target = folder.PathOf("target.zip");
+  std::filesystem::create_symlink(target, link);
+  dialogs.AnswerMessage(MessageResult::No);
+  dialogs.AnswerFile(link);
+  dialogs.AnswerMessage(MessageResult::Cancel);
+  form.ExtractBtn->click();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{OverwriteQuestion(existing), OverwriteQuestion(link), Aborted}));
+  EXPECT_FALSE(std::filesystem::exists(target)) << "written through the link without a question";
+  EXPECT_EQ(Dest(), link);
+  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+}
+
 struct Declined {
   const char* name;
   std::vector<MessageResult> answers;
