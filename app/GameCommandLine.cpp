@@ -1,7 +1,10 @@
 // Reading the game's arguments and naming the settings file in the configuration folder.
 #include "app/GameCommandLine.h"
 
-#include <string_view>
+#include <getopt.h>
+
+#include <array>
+#include <iterator>
 
 namespace quarnel {
 
@@ -9,31 +12,99 @@ namespace {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+// The options Qt 6 takes out of the command line itself, by the part of Qt that reads them. Qt accepts
+// each with one dash or two; those with a value take it as the next argument.
+struct QtOption {
+  const char* name;
+  bool takesValue;
+};
+constexpr QtOption QtOptions[] = {
+    // QGuiApplication; -geometry, -title and -icon are the X11 spellings of the -qwindow... ones.
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowtitle", true},
+    {"qwindowicon", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"reverse", false},
+    {"session", true},
+    {"style", true},
+    {"testability", false},
+    // QApplication
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"qdevel", false},
+    {"qdebug", false},
+    // QCoreApplication
+    {"qmljsdebugger", true},
+    // the X11 platform plugin
+    {"display", true},
+    {"name", true},
+    {"visual", true},
+    {"nograb", false},
+    {"dograb", false},
+};
+constexpr int QtOptionCount = static_cast<int>(std::size(QtOptions));
+
+enum : int { XdgConfigOption = 256, VersionOption, FirstQtOption };
+
+// The game's options, then Qt's, then the end mark.
+std::array<option, 3 + QtOptionCount + 1> LongOptions() {
+  std::array<option, 3 + QtOptionCount + 1> options{};
+  options[0] = {"xdg-config", no_argument, nullptr, XdgConfigOption};
+  options[1] = {"help", no_argument, nullptr, 'h'};
+  options[2] = {"version", no_argument, nullptr, VersionOption};
+  for (int i = 0; i < QtOptionCount; ++i) {
+    options[3 + i] = {QtOptions[i].name, QtOptions[i].takesValue ? required_argument : no_argument, nullptr,
+                      FirstQtOption + i};
+  }
+  return options;
+}
+
 }  // namespace
 
 GameCommandLine ParseGameCommandLine(const std::vector<std::string>& args) {
   GameCommandLine line;
-  bool optionsEnded = false;
-  auto complain = [&line](const std::string& text) {
-    if (line.error.empty()) line.error = text;
-  };
-  auto ask = [&line](GameCommandLine::Request request) {
-    if (line.request == GameCommandLine::Request::Play) line.request = request;
-  };
-  for (const std::string& arg : args) {
-    if (optionsEnded || arg.empty() || arg == "-" || arg[0] != '-') {
-      complain("unexpected argument '" + arg + "'");
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      ask(GameCommandLine::Request::Help);
-    } else if (arg == "--version") {
-      ask(GameCommandLine::Request::Version);
-    } else if (arg == "--xdg-config") {
-      line.xdgConfig = true;
-    } else {
-      complain("unrecognized option '" + arg + "'");
+  // getopt names the program by argv[0] and may reorder argv, so it reads a copy named "quarnel".
+  std::vector<std::string> copies{"quarnel"};
+  copies.insert(copies.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+  const auto options = LongOptions();
+
+  optind = 0;  // glibc: start over
+  opterr = 1;  // getopt words its own complaints
+  for (;;) {
+    const int ch = getopt_long_only(argc, argv.data(), "h", options.data(), nullptr);
+    if (ch == -1) break;
+    if (ch == 'h') {
+      line.request = GameCommandLine::Request::Help;
+      return line;
     }
+    if (ch == VersionOption) {
+      line.request = GameCommandLine::Request::Version;
+      return line;
+    }
+    if (ch == XdgConfigOption) {
+      line.xdgConfig = true;
+    } else if (ch >= FirstQtOption && ch < FirstQtOption + QtOptionCount) {
+      const QtOption& qt = QtOptions[ch - FirstQtOption];
+      line.qtArguments.push_back(std::string("-") + qt.name);
+      if (qt.takesValue) line.qtArguments.emplace_back(optarg);
+    } else {
+      line.request = GameCommandLine::Request::UsageError;
+      return line;
+    }
+  }
+  if (optind < argc) {
+    line.request = GameCommandLine::Request::UsageError;
+    line.error = std::string("unexpected argument '") + argv[optind] + "'";
   }
   return line;
 }

@@ -2,9 +2,10 @@
 // The game's command line. Without arguments the game behaves as it always has; the options add a help
 // text, the version and a settings file kept in the user's configuration folder.
 //
-// Qt takes its own options (-platform, -style, ...) out of argv when the application object is made, and
-// that needs a display. So the arguments are read twice: before Qt, for --help and --version alone,
-// which then answer without a display; and after Qt, when whatever is left must be ours.
+// The whole line is read before Qt starts, so that a wrong option is a usage error even where Qt could
+// not start (no display). Qt's own options (-platform, -display, -style...) are told apart by name:
+// they are in the same table as the game's, each as Qt spells it with the value it takes, and are handed
+// on to Qt; whatever is in neither is refused.
 
 #include <optional>
 #include <string>
@@ -15,13 +16,19 @@ namespace quarnel {
 inline constexpr const char* DesktopId = "io.github.kvrsoftware.Quarnel";
 
 struct GameCommandLine {
-  enum class Request { Play, Help, Version };
-  Request request = Request::Play;  // the first of --help and --version given, even beside a wrong one
-  bool xdgConfig = false;           // settings.cfg lives in the user's configuration folder
-  std::string error;                // the first wrong argument as a one-line complaint; empty when none
+  enum class Request { Play, Help, Version, UsageError };
+  // Decided by the first of --help, --version and a wrong option; then by any operand (the game takes
+  // none).
+  Request request = Request::Play;
+  bool xdgConfig = false;                // settings.cfg lives in the user's configuration folder
+  std::vector<std::string> qtArguments;  // Qt's options in the order given, each "-name" and its value
+  std::string error;  // an operand's complaint, one line; empty when getopt has already said what was wrong
 };
 
-// args: the arguments without the program's name.
+// args: the arguments without the program's name. Read by getopt_long_only, so the game's options and
+// Qt's take one dash or two, a value after "=" or as the next argument, and unique abbreviations; its
+// state is reset first. getopt's own complaint about a wrong option goes to standard error as it words
+// it ("quarnel: unrecognized option '--x'").
 GameCommandLine ParseGameCommandLine(const std::vector<std::string>& args);
 
 std::string GameHelpText();

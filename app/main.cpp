@@ -23,7 +23,10 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-std::vector<std::string> ArgumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  if (argc < 1) return {};
+  return {argv + 1, argv + argc};
+}
 
 // Prints text on standard output; false when it did not get there (a full disk, a closed pipe).
 bool Print(const std::string& text) { return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0; }
@@ -58,17 +61,16 @@ QIcon ProgramIcon() {
 int main(int argc, char** argv) {
   // A reader that leaves a pipe makes the write fail with EPIPE, reported as every failed write is.
   std::signal(SIGPIPE, SIG_IGN);
-  if (const auto early = quarnel::ParseGameCommandLine(ArgumentsOf(argc, argv));
-      early.request != quarnel::GameCommandLine::Request::Play) {
-    return Answer(early.request);
-  }
-  // Docks and window lists match the windows to the desktop entry by this name.
-  QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
-  QApplication application(argc, argv);
+  // The whole command line first: a wrong option is a usage error even where Qt could not start.
   const quarnel::GameCommandLine line = quarnel::ParseGameCommandLine(ArgumentsOf(argc, argv));
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "quarnel: %s\nTry 'quarnel --help' for more information.\n", line.error.c_str());
-    return ExitUsage;
+  switch (line.request) {
+    case quarnel::GameCommandLine::Request::Play: break;
+    case quarnel::GameCommandLine::Request::Help:
+    case quarnel::GameCommandLine::Request::Version: return Answer(line.request);
+    case quarnel::GameCommandLine::Request::UsageError:
+      if (!line.error.empty()) std::fprintf(stderr, "quarnel: %s\n", line.error.c_str());
+      std::fputs("Try 'quarnel --help' for more information.\n", stderr);
+      return ExitUsage;
   }
   std::string settingsPath = quarnel::SettingsFileName;
   if (line.xdgConfig) {
@@ -79,6 +81,18 @@ int main(int argc, char** argv) {
     }
     settingsPath = *path;
   }
+
+  // Qt gets its own options and no others, spelled as it reads them; it keeps argv for its lifetime.
+  std::vector<std::string> qtArguments{argc > 0 && argv[0] != nullptr ? argv[0] : "quarnel"};
+  qtArguments.insert(qtArguments.end(), line.qtArguments.begin(), line.qtArguments.end());
+  std::vector<char*> qtArgv;
+  for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
+
+  // Docks and window lists match the windows to the desktop entry by this name.
+  QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
+  QApplication application(qtArgc, qtArgv.data());
   quarnel::SetApplicationTitle("Quarnel");
   QApplication::setWindowIcon(ProgramIcon());
   try {

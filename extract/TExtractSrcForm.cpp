@@ -21,6 +21,7 @@
 #include "platform/Events.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
+#include "platform/WindowRole.h"
 
 namespace quarnel {
 
@@ -55,6 +56,7 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("ExtractSrcForm"));
   setWindowTitle(QString::fromLatin1(Caption));
+  AnnounceAsWindow(*this);
   setFixedSize(ClientWidth, ClientHeight);
   setFont(StandInFont(8));
   QPalette black = palette();

@@ -1,17 +1,23 @@
 #include "platform/Fonts.h"
 
+#include <QGuiApplication>
+
 namespace quarnel {
 
-QFont StandInFont(int points) {
+QFont StandInFont(int points, qreal devicePixelRatio) {
   QFont font(QString::fromLatin1(StandInFontFamily));
   font.setPixelSize(PointsToPixels(points));
   font.setWeight(QFont::Normal);
   font.setItalic(false);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-  // Whole-pixel glyph advances, as a bitmap face has: a text's width no longer depends on where it was
-  // split, and the strokes stay crisp.
-  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setHintingPreference(devicePixelRatio == 1.0 ? QFont::PreferFullHinting : QFont::PreferNoHinting);
   return font;
+}
+
+QFont StandInFont(int points) {
+  // The largest ratio of all screens: 1 only when every screen has 1.
+  const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+  return StandInFont(points, ratio);
 }
 
 }  // namespace quarnel

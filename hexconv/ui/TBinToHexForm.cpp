@@ -12,6 +12,7 @@
 #include "hexconv/ui/ConverterIcon.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
+#include "platform/WindowRole.h"
 
 namespace quarnel {
 
@@ -94,6 +95,7 @@ TBinToHexForm::TBinToHexForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   // The main window ends the program; closing this one only hides it.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QString::fromUtf8(Caption));
+  AnnounceAsWindow(*this);
   setWindowIcon(ConverterIcon());
   setFont(StandInFont(8));
   QPalette palette = this->palette();

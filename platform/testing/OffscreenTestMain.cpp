@@ -5,11 +5,14 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Dialogs.h"
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The off-screen platform always; options for it (a configuration file of screens) are kept.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || std::strncmp(platform, "offscreen", 9) != 0) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   quarnel::SetApplicationTitle("Quarnel");
   ::testing::InitGoogleTest(&argc, argv);

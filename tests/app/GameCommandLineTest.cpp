@@ -15,43 +15,101 @@ struct ArgsCase {
   std::vector<std::string> args;
   Request request;
   bool xdgConfig;
-  std::string error;
+  std::vector<std::string> qt;  // handed on to Qt
+  std::string error;            // the game's own complaint
+  std::string said;             // what getopt wrote on standard error
 };
+
+void PrintTo(const ArgsCase& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << "[" << arg << "]";
+}
 
 class ParseGameCommandLineTest : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(ParseGameCommandLineTest, ReadsTheArguments) {
   const ArgsCase& c = GetParam();
+  ::testing::internal::CaptureStderr();
   const GameCommandLine line = ParseGameCommandLine(c.args);
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(line.request, c.request);
   EXPECT_EQ(line.xdgConfig, c.xdgConfig);
+  EXPECT_EQ(line.qtArguments, c.qt);
   EXPECT_EQ(line.error, c.error);
+  EXPECT_EQ(said, c.said);
 }
 
 const ArgsCase ArgsCases[] = {
     // No arguments: the game as it always was.
-    {{}, Request::Play, false, ""},
-    {{"--xdg-config"}, Request::Play, true, ""},
-    {{"--xdg-config", "--xdg-config"}, Request::Play, true, ""},
-    {{"--help"}, Request::Help, false, ""},
-    {{"-h"}, Request::Help, false, ""},
-    {{"--version"}, Request::Version, false, ""},
-    // The first of the two answers; an argument Qt may still take does not hide it.
-    {{"--version", "--help"}, Request::Version, false, ""},
-    {{"-platform", "--help"}, Request::Help, false, "unrecognized option '-platform'"},
-    {{"--xdg-config", "--version"}, Request::Version, true, ""},
-    // No abbreviations, no values, no operands; the first wrong argument is the one reported.
-    {{"--xdg"}, Request::Play, false, "unrecognized option '--xdg'"},
-    {{"--xdg-config=yes"}, Request::Play, false, "unrecognized option '--xdg-config=yes'"},
-    {{"-x"}, Request::Play, false, "unrecognized option '-x'"},
-    {{"settings.cfg"}, Request::Play, false, "unexpected argument 'settings.cfg'"},
-    {{"-"}, Request::Play, false, "unexpected argument '-'"},
-    {{""}, Request::Play, false, "unexpected argument ''"},
-    {{"a", "--b"}, Request::Play, false, "unexpected argument 'a'"},
-    // After "--" everything is an operand, and the game takes none.
-    {{"--"}, Request::Play, false, ""},
-    {{"--", "--help"}, Request::Play, false, "unexpected argument '--help'"},
-    {{"--xdg-config", "--", "x"}, Request::Play, true, "unexpected argument 'x'"},
+    {{}, Request::Play, false, {}, "", ""},
+    {{"--xdg-config"}, Request::Play, true, {}, "", ""},
+    {{"--xdg-config", "--xdg-config"}, Request::Play, true, {}, "", ""},
+    {{"--help"}, Request::Help, false, {}, "", ""},
+    {{"-h"}, Request::Help, false, {}, "", ""},
+    {{"--version"}, Request::Version, false, {}, "", ""},
+    // The GNU way: one dash or two, unique abbreviations.
+    {{"-version"}, Request::Version, false, {}, "", ""},
+    {{"--xdg"}, Request::Play, true, {}, "", ""},
+    // The first of the answers and the wrong options decides.
+    {{"--version", "--help"}, Request::Version, false, {}, "", ""},
+    {{"--help", "--no-such-option"}, Request::Help, false, {}, "", ""},
+    {{"--no-such-option", "--help"},
+     Request::UsageError,
+     false,
+     {},
+     "",
+     "quarnel: unrecognized option '--no-such-option'\n"},
+    {{"-z"}, Request::UsageError, false, {}, "", "quarnel: unrecognized option '-z'\n"},
+    {{"--xdg-config=yes"},
+     Request::UsageError,
+     false,
+     {},
+     "",
+     "quarnel: option '--xdg-config' doesn't allow an argument\n"},
+    {{"-q"},
+     Request::UsageError,
+     false,
+     {},
+     "",
+     "quarnel: option '-q' is ambiguous; possibilities: '-qwindowgeometry' '-qwindowtitle' '-qwindowicon' "
+     "'-qdevel' '-qdebug' '-qmljsdebugger'\n"},
+    // Qt's own options, with one dash or two and a value after "=" or as the next argument, are handed
+    // on as Qt reads them, in their order, beside the game's.
+    {{"-platform", "offscreen"}, Request::Play, false, {"-platform", "offscreen"}, "", ""},
+    {{"--platform=wayland", "--xdg-config", "-reverse"},
+     Request::Play,
+     true,
+     {"-platform", "wayland", "-reverse"},
+     "",
+     ""},
+    {{"-style=Fusion", "--display", ":3", "-qwindowtitle", "A title"},
+     Request::Play,
+     false,
+     {"-style", "Fusion", "-display", ":3", "-qwindowtitle", "A title"},
+     "",
+     ""},
+    {{"-stylesheet", "a.qss", "-widgetcount", "-name", "q", "-qmljsdebugger=port:1"},
+     Request::Play,
+     false,
+     {"-stylesheet", "a.qss", "-widgetcount", "-name", "q", "-qmljsdebugger", "port:1"},
+     "",
+     ""},
+    // A value that starts with a dash is still the value.
+    {{"-title", "--help"}, Request::Play, false, {"-title", "--help"}, "", ""},
+    {{"-platform"}, Request::UsageError, false, {}, "", "quarnel: option '-platform' requires an argument\n"},
+    // The game takes no operands; after "--" everything is one.
+    {{"settings.cfg"}, Request::UsageError, false, {}, "unexpected argument 'settings.cfg'", ""},
+    {{"-"}, Request::UsageError, false, {}, "unexpected argument '-'", ""},
+    {{""}, Request::UsageError, false, {}, "unexpected argument ''", ""},
+    {{"a", "b"}, Request::UsageError, false, {}, "unexpected argument 'a'", ""},
+    {{"-platform", "xcb", "extra"},
+     Request::UsageError,
+     false,
+     {"-platform", "xcb"},
+     "unexpected argument 'extra'",
+     ""},
+    {{"--"}, Request::Play, false, {}, "", ""},
+    {{"--", "--help"}, Request::UsageError, false, {}, "unexpected argument '--help'", ""},
+    {{"--xdg-config", "--", "x"}, Request::UsageError, true, {}, "unexpected argument 'x'", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseGameCommandLineTest, ::testing::ValuesIn(ArgsCases));
@@ -59,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseGameCommandLineTest, ::testing::ValuesIn(Ar
 TEST(GameHelpTextTest, NamesEveryOptionTheParserTakes) {
   const std::string help = GameHelpText();
   for (const char* option : {"--xdg-config", "--help", "-h", "--version"}) {
-    EXPECT_TRUE(ParseGameCommandLine({option}).error.empty()) << option;
+    EXPECT_NE(ParseGameCommandLine({option}).request, Request::UsageError) << option;
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (std::size_t start = 0, end; start < help.size(); start = end + 1) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -47,7 +48,7 @@ bool Screenshot::SavePpm(const std::string& path) const {
   return static_cast<bool>(out);
 }
 
-XSession::XSession() {
+XSession::XSession(const std::string& screen) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
   serverPid_ = ::fork();
@@ -58,7 +59,7 @@ XSession::XSession() {
     ::dup2(devnull, STDERR_FILENO);
     ::dup2(devnull, STDOUT_FILENO);
     std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -144,6 +145,11 @@ Screenshot XSession::Grab(Window w) {
   XSync(display_, False);
   WindowGeometry g = Geometry(w);
   Screenshot shot;
+  // X gives only pixels on the screen: a window that runs off its right or bottom edge is cut there.
+  if (g.x < 0 || g.y < 0) return shot;
+  g.width = std::min(g.width, DisplayWidth(display_, DefaultScreen(display_)) - g.x);
+  g.height = std::min(g.height, DisplayHeight(display_, DefaultScreen(display_)) - g.y);
+  if (g.width <= 0 || g.height <= 0) return shot;
   XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
                             AllPlanes, ZPixmap);
   if (image == nullptr) return shot;

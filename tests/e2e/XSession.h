@@ -33,7 +33,9 @@ struct WindowGeometry {
 
 class XSession {
  public:
-  XSession();  // starts Xvfb on a free display and connects; throws std::runtime_error on failure
+  // Starts Xvfb on a free display with one screen of the size given ("WxHxDEPTH") and connects; throws
+  // std::runtime_error on failure.
+  explicit XSession(const std::string& screen = "1024x768x24");
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -44,7 +46,7 @@ class XSession {
   // waiting up to timeout.
   std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout, bool exact = false);
   WindowGeometry Geometry(Window w);
-  Screenshot Grab(Window w);
+  Screenshot Grab(Window w);  // the part of w on the screen, from its top-left corner
   // Sends WM_DELETE_WINDOW, as the close button of a title bar does.
   void RequestClose(Window w);
 

@@ -1,12 +1,15 @@
-// What a screen reader finds on the board: a name and a description that follow the frame, and an
-// event for each change.
+// What a screen reader finds: every window announced as a window with its title, and on the board a
+// name and a description that follow the frame, and an event for each change.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "extract/TExtractSrcForm.h"
+#include "hexconv/ui/TBinToHexForm.h"
 #include "ui/main/BoardSpeech.h"
 
 namespace quarnel::test {
@@ -147,6 +150,42 @@ TEST_F(BoardSpeechTest, EachChangeIsAnnouncedOnceAndAnUnchangedFrameSaysNothing)
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   EXPECT_TRUE(Said(QAccessible::Description).endsWith("Wins O: 3\nTies: 0"));
+}
+
+// Qt's AT-SPI bridge hands role Window on as "frame" and a plain widget's Client as "filler", which a
+// screen reader passes over without a word.
+TEST_F(MainWindowTest, EveryWindowIsAnnouncedAsAWindowWithItsTitle) {
+  CreateForm();
+  TBinToHexForm converter;
+  TExtractSrcForm extractor(Payload{});
+  form->SetConverterWindow(&converter);
+  form->SetExtractSourceWindow(&extractor);
+  converter.show();
+  extractor.show();
+  struct Case {
+    QWidget* window;
+    const char* title;
+  };
+  const Case cases[] = {
+      {form.get(), TQRNForm::Caption},
+      {&converter, TBinToHexForm::Caption},
+      {&extractor, TExtractSrcForm::Caption},
+  };
+  for (const Case& c : cases) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(c.window);
+    ASSERT_NE(window, nullptr) << c.title;
+    EXPECT_EQ(window->role(), QAccessible::Window) << c.title;
+    EXPECT_EQ(window->text(QAccessible::Name), QString::fromLatin1(c.title));
+    // Found where a reader looks for windows: among the application's children.
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    EXPECT_GE(application->indexOfChild(window), 0) << c.title;
+  }
+  // A field is still read as part of its window.
+  QAccessibleInterface* converterWindow = QAccessible::queryAccessibleInterface(&converter);
+  QAccessibleInterface* up = QAccessible::queryAccessibleInterface(converter.SrcFileEdit);
+  while (up != nullptr && up != converterWindow) up = up->parent();
+  EXPECT_EQ(up, converterWindow);
 }
 
 TEST(BoardSpeech, NamesEveryStatusTheFrameShows) {

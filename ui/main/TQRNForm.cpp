@@ -100,6 +100,15 @@ TQRNForm::~TQRNForm() {
   }
 }
 
+void TQRNForm::showEvent(QShowEvent* event) {
+  // Placed again the first time, now that the frame around the window is known.
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    CentreOnScreen(*this);
+  }
+  QMainWindow::showEvent(event);
+}
+
 void TQRNForm::SetExtractSourceWindow(QWidget* window) {
   extractSourceWindow_ = window;
   JoinSideWindow(window);

@@ -47,6 +47,7 @@
 class QAction;
 class QMenu;
 class QKeyEvent;
+class QShowEvent;
 class QPainter;
 
 namespace quarnel {
@@ -181,6 +182,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class BoardView;
@@ -216,6 +218,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   bool formPaintQueued_ = false;
   bool exitStarted_ = false;
   bool imagesReleased_ = false;
+  bool shownBefore_ = false;
   // A side window stays a window of its own, but belongs to this one for the desktop: no taskbar entry
   // of its own, kept above the main window. This window does not own it: whoever made it destroys it,
   // before or after this one.

@@ -8,7 +8,7 @@
 namespace quarnel {
 
 const TextPainter::Layout& TextPainter::LayoutOf(const QFont& font, const QString& text) {
-  const Key key{text, font.pixelSize()};
+  const Key key{text, font.pixelSize(), static_cast<int>(font.hintingPreference())};
   auto found = layouts_.find(key);
   if (found == layouts_.end()) {
     if (layouts_.size() >= MaxLayouts) layouts_.clear();
@@ -17,9 +17,8 @@ const TextPainter::Layout& TextPainter::LayoutOf(const QFont& font, const QStrin
     layout.text.setTextFormat(Qt::PlainText);
     layout.text.setPerformanceHint(QStaticText::AggressiveCaching);
     layout.text.prepare(QTransform(), font);
-    const QFontMetrics metrics(font);
-    layout.advance = metrics.horizontalAdvance(text);
-    layout.lineHeight = metrics.height();
+    layout.advance = QFontMetricsF(font).horizontalAdvance(text);
+    layout.lineHeight = QFontMetrics(font).height();
     found = layouts_.emplace(key, std::move(layout)).first;
   }
   return found->second;
@@ -29,7 +28,7 @@ void TextPainter::Draw(QPainter& painter, const QFont& font, int x, int y, const
                        bool opaque) {
   const Layout& layout = LayoutOf(font, text);
   painter.setFont(font);
-  if (opaque) painter.fillRect(x, y, layout.advance, layout.lineHeight, Qt::black);
+  if (opaque) painter.fillRect(QRectF(x, y, layout.advance, layout.lineHeight), Qt::black);
   painter.setPen(colour);
   painter.drawStaticText(x, y, layout.text);
 }
@@ -39,7 +38,7 @@ void TextPainter::DrawLabelled(QPainter& painter, const QFont& font, int x, int 
   char digits[16];
   const int count = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
   const Layout* parts[17];
-  int width = 0;
+  qreal width = 0;
   parts[0] = &LayoutOf(font, label);
   width += parts[0]->advance;
   for (int i = 0; i < count; ++i) {
@@ -47,11 +46,11 @@ void TextPainter::DrawLabelled(QPainter& painter, const QFont& font, int x, int 
     width += parts[i + 1]->advance;
   }
   painter.setFont(font);
-  if (opaque) painter.fillRect(x, y, width, parts[0]->lineHeight, Qt::black);
+  if (opaque) painter.fillRect(QRectF(x, y, width, parts[0]->lineHeight), Qt::black);
   painter.setPen(colour);
-  int at = x;
+  qreal at = x;
   for (int i = 0; i <= count; ++i) {
-    painter.drawStaticText(at, y, parts[i]->text);
+    painter.drawStaticText(QPointF(at, y), parts[i]->text);
     at += parts[i]->advance;
   }
 }

@@ -1,0 +1,132 @@
+// The real program started with no display at all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset):
+// every option is read before Qt, so a wrong one is a usage error there too, and Qt's own options still
+// reach Qt. Each run has a watchdog, so a program that waits instead of ending fails the test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameCommandLine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Watchdog.h"
+#include "tests/support/WholeFile.h"
+
+namespace quarnel::test {
+namespace {
+
+struct Finished {
+  std::optional<int> status;  // the wait status; nothing when the watchdog had to end the program
+  std::string out, err;
+};
+
+class CommandLineWithoutDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.Made()); }
+
+  // Runs quarnel with args (and the extra NAME=value settings) in the test's folder, without a display;
+  // a program still running after seconds is ended by the watchdog.
+  Finished Quarnel(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {},
+                   double seconds = 20) {
+    std::vector<std::string> argv{QUARNEL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string out = folder.PathOf("out"), err = folder.PathOf("err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      if (::chdir(folder.Path().c_str()) != 0) ::_exit(126);
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) ::unsetenv(name);
+      for (const std::string& setting : extraEnvironment) ::putenv(const_cast<char*>(setting.c_str()));
+      const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(outFd, STDOUT_FILENO);
+      ::dup2(errFd, STDERR_FILENO);
+      std::vector<char*> raw;
+      for (std::string& arg : argv) raw.push_back(arg.data());
+      raw.push_back(nullptr);
+      ::execv(raw[0], raw.data());
+      ::_exit(127);
+    }
+    Finished run;
+    run.status = WaitWithin(pid, seconds);
+    run.out = ReadBytes(out);
+    run.err = ReadBytes(err);
+    return run;
+  }
+
+  TempFolder folder{"app-nodisplay"};
+};
+
+int ExitCode(const Finished& run) { return run.status && WIFEXITED(*run.status) ? WEXITSTATUS(*run.status) : -1; }
+
+TEST_F(CommandLineWithoutDisplay, AWrongArgumentIsAUsageErrorWithGetoptsWords) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {{"--no-such-option"}, "quarnel: unrecognized option '--no-such-option'\n"},
+      {{"-z"}, "quarnel: unrecognized option '-z'\n"},
+      {{"--version=2"}, "quarnel: option '--version' doesn't allow an argument\n"},
+      {{"-display"}, "quarnel: option '-display' requires an argument\n"},
+      {{"surplus"}, "quarnel: unexpected argument 'surplus'\n"},
+      // Qt's options are read as such, so what follows them is still judged.
+      {{"-platform", "offscreen", "--no-such-option"}, "quarnel: unrecognized option '--no-such-option'\n"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = Quarnel(c.args);
+    ASSERT_TRUE(run.status.has_value()) << c.args[0] << ": still running at the watchdog";
+    EXPECT_EQ(ExitCode(run), 2) << c.args[0] << "\n" << run.err;
+    EXPECT_EQ(run.err, std::string(c.firstLine) + "Try 'quarnel --help' for more information.\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "err"})) << "no settings file made";
+}
+
+TEST_F(CommandLineWithoutDisplay, HelpAndVersionAnswerOnStandardOutput) {
+  const Finished help = Quarnel({"--help"});
+  EXPECT_EQ(ExitCode(help), 0);
+  EXPECT_EQ(help.out, GameHelpText());
+  EXPECT_EQ(help.err, "");
+  const Finished version = Quarnel({"--version"});
+  EXPECT_EQ(ExitCode(version), 0);
+  EXPECT_EQ(version.out, GameVersionText());
+}
+
+TEST_F(CommandLineWithoutDisplay, QtsOwnOptionsReachQt) {
+  // Qt is given the platform plugin named and fails on it, in its own words.
+  const Finished missing = Quarnel({"-platform", "no-such-plugin"});
+  ASSERT_TRUE(missing.status.has_value());
+  EXPECT_NE(ExitCode(missing), 2);
+  EXPECT_NE(missing.err.find("\"no-such-plugin\""), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.find("Try 'quarnel --help'"), std::string::npos) << missing.err;
+
+  // Given one that needs no display, the game starts and stays up until the watchdog ends it.
+  const Finished offscreen = Quarnel({"--platform=offscreen", "-qwindowtitle", "Quarnel"}, {}, 3);
+  EXPECT_FALSE(offscreen.status.has_value()) << "ended by itself with status " << ExitCode(offscreen) << ":\n"
+                                             << offscreen.err;
+}
+
+TEST_F(CommandLineWithoutDisplay, QtHasItsWaylandPluginForAWaylandSession) {
+  // scripts/install-deps installs Qt's Wayland plugin, so a Wayland session gets a native window. With
+  // no compositor here Qt cannot use the plugin, but it finds it, and lists it among those it has.
+  const Finished run = Quarnel({"-platform", "wayland"}, {"XDG_RUNTIME_DIR=" + folder.Path().string()});
+  ASSERT_TRUE(run.status.has_value());
+  const std::size_t list = run.err.find("Available platform plugins are:");
+  ASSERT_NE(list, std::string::npos) << run.err;
+  const std::string plugins = run.err.substr(list, run.err.find('\n', list) - list);
+  EXPECT_NE(plugins.find("wayland"), std::string::npos) << plugins;
+  EXPECT_EQ(run.err.find("Could not find the Qt platform plugin"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace quarnel::test
