@@ -331,6 +331,12 @@ TEST_F(CommandLineTest, ADestinationDeepInFoldersIsWritten) {
     for (const auto& entry : std::filesystem::directory_iterator(deep)) names.insert(entry.path().filename());
     EXPECT_EQ(names, std::set<std::string>{"o.hex"});
   }
+  // A DEST that cannot be opened at all, its own path too long, is refused before anything is converted.
+  const std::string tooLong = deep + "/" + std::string(20, 'o');
+  Result refused = Hex({"to-hex", PathOf("a.bin"), tooLong});
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_EQ(refused.err, "quarnel-hex: Unable to open / create file for writing: " + tooLong +
+                             " - Please make sure the disk is accessible. (File name too long)\n");
 }
 
 // A reader that leaves: quarnel-hex ends as a filter does, by SIGPIPE (silent, 141 in the shell); a
