@@ -6,21 +6,21 @@
 
 namespace quarnel {
 
-int CreateUnnamedFile(const std::string& folder) {
+int CreateUnnamedFile(const std::string& folder, int base) {
   // Without /proc the file could be made but never named.
   if (::access("/proc/self/fd", X_OK) != 0) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = ::openat(base, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   // EISDIR and EINVAL: a system without O_TMPFILE; EOPNOTSUPP: a file system without it.
   if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
   return fd;
 }
 
-bool NameUnnamedFile(int fd, const std::string& path) {
+bool NameUnnamedFile(int fd, const std::string& path, int base) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return ::linkat(AT_FDCWD, self.c_str(), base, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace quarnel

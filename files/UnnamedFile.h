@@ -3,17 +3,20 @@
 // leaves nothing behind. Both the settings save and the command line's whole-or-nothing output build on
 // it, and fall back to a named file of their own where the system cannot make one.
 
+#include <fcntl.h>
+
 #include <string>
 
 namespace quarnel {
 
-// An unnamed regular file in folder, open for writing (close-on-exec). Returns its descriptor, or -1
-// with errno set: EOPNOTSUPP when this system or the folder's file system cannot make one (the caller
-// then makes a named file instead), the system's own reason otherwise (EACCES, EROFS, ...).
-int CreateUnnamedFile(const std::string& folder);
+// An unnamed regular file in folder (a relative one read from the folder open on base), open for
+// writing (close-on-exec). Returns its descriptor, or -1 with errno set: EOPNOTSUPP when this system or
+// the folder's file system cannot make one (the caller then makes a named file instead), the system's
+// own reason otherwise (EACCES, EROFS, ...).
+int CreateUnnamedFile(const std::string& folder, int base = AT_FDCWD);
 
-// Gives the unnamed file behind fd the name path (a link: an existing path is not replaced). False
-// with errno set (EEXIST when path exists).
-bool NameUnnamedFile(int fd, const std::string& path);
+// Gives the unnamed file behind fd the name path (a relative one in the folder open on base): a link,
+// so an existing path is not replaced. False with errno set (EEXIST when path exists).
+bool NameUnnamedFile(int fd, const std::string& path, int base = AT_FDCWD);
 
 }  // namespace quarnel

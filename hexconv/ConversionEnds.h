@@ -11,8 +11,10 @@ namespace quarnel {
 // leaves the caller's descriptors open.
 struct ConversionEnds {
   int source = -1;
-  std::string sourceName;            // as messages name the source
-  std::optional<double> sourceSize;  // measured size; nothing (a pipe): read to the end
+  std::string sourceName;  // as messages name the source
+  // Measured size, for the progress bar only: every source is read to its end, and the count check
+  // compares the digits written with the bytes read. Nothing (a pipe): no bar.
+  std::optional<double> sourceSize;
   int destination = -1;
   std::string destinationName;  // as messages name the destination
 };

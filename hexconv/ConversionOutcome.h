@@ -13,9 +13,10 @@ enum class ConversionOutcome {
   SourceUnreadable,
   DestinationUnopenable,
   InvalidHeader,
-  InvalidPairs,  // an odd-length line, or a character outside the decoding table
-  Stopped,       // stopRequested found set at a progress point
-  Failed,        // an error while converting (read, write, close): the exception path
+  InvalidPairs,      // an odd-length line, or a character outside the decoding table
+  Stopped,           // stopRequested found set at a progress point
+  EndMarkerMissing,  // a hex text without its end marker, cut short; what it held was written
+  Failed,            // an error while converting (read, write, close): the exception path
 };
 
 }  // namespace quarnel

@@ -108,13 +108,15 @@ class HexWriter {
 int PercentDone(double done, double size) { return static_cast<int>(static_cast<float>(done / size * 100.0)); }
 
 // The conversion proper, both ends open: the header, the name line, the pair lines, the end marker.
-// size: the measured size of the source, or nothing to read it to its end (a pipe), in which case the
-// count check compares the digits written with the bytes read and there is no bar to draw.
-ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size,
+// size: the measured size of the source, or nothing (a pipe). The measured part is read block by block
+// under the progress bar; the source is then read on to its end, since a size is only a hint (files
+// under /proc report 0, a log grows). countsBySize: the count check compares the digits with twice
+// the measured size, as the window's does; otherwise with twice the bytes read.
+ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size, bool countsBySize,
                           TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
                           int pairsPerLine) {
   int percent = 0;
-  auto stopped = [&] {
+  auto cancelled = [&] {
     host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
     return ConversionOutcome::Stopped;
   };
@@ -126,31 +128,36 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
 
     auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
     HexWriter hex(destination, destinationPath, pairsPerLine);
-    double bytesRead = 0;
-    while (!size || bytesRead < *size) {
-      if (size) {
-        percent = PercentDone(bytesRead, *size);
-        host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
-      }
+    // Runs the waiting events; true when Stop was among them, both ends then closed.
+    auto stopRequested = [&] {
       host.ProcessPendingEvents();
-      if (host.StopRequested()) {
-        source.Close();
-        if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
-        return stopped();
-      }
-      if (!size) {
-        std::size_t got = source.Read(readBuffer.get(), ReadBlock);
-        if (got == 0) break;
-        bytesRead += static_cast<double>(got);
-        hex.Convert(readBuffer.get(), got);
-        continue;
-      }
-      double block = bytesRead + ReadBlock >= *size ? *size - bytesRead : static_cast<double>(ReadBlock);
+      if (!host.StopRequested()) return false;
+      source.Close();
+      if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
+      return true;
+    };
+    const double measured = size ? *size : 0;
+    double bytesRead = 0;  // the block lengths of the measured part, whatever the reads delivered
+    double bytesConverted = 0;
+    while (bytesRead < measured) {
+      percent = PercentDone(bytesRead, measured);
+      host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
+      if (stopRequested()) return cancelled();
+      double block = bytesRead + ReadBlock >= measured ? measured - bytesRead : static_cast<double>(ReadBlock);
       // A source that shrank since it was measured delivers less: only what arrived is converted,
       // and the count check below then tells.
       std::size_t got = source.Read(readBuffer.get(), static_cast<std::size_t>(block));
       bytesRead += block;
+      bytesConverted += static_cast<double>(got);
       hex.Convert(readBuffer.get(), got);
+    }
+    // Beyond the measured size, to the end: no bar to draw, the same stop poll once a block.
+    for (;;) {
+      std::size_t got = source.Read(readBuffer.get(), ReadBlock);
+      if (got == 0) break;
+      bytesConverted += static_cast<double>(got);
+      hex.Convert(readBuffer.get(), got);
+      if (stopRequested()) return cancelled();
     }
     hex.Finish();
     Put(destination, "\n", destinationPath);
@@ -160,7 +167,7 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
 
     std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(hex.Digits());
-    if (static_cast<double>(hex.Digits()) == 2 * (size ? *size : bytesRead)) {
+    if (static_cast<double>(hex.Digits()) == 2 * (countsBySize ? measured : bytesConverted)) {
       host.SetProgressText(result + " (correct count)");
       return ConversionOutcome::Completed;
     }
@@ -171,7 +178,7 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     // Stop (or the end of the program) while a reader kept the destination waiting.
     source.Close();
     destination.Close();
-    return stopped();
+    return cancelled();
   } catch (const std::exception& error) {
     ReportConversionError(host, error.what(), "ConvertBinToHex");
     source.Close();
@@ -197,7 +204,7 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
     return ReportUnopenableDestination(host, destinationPath);
   }
-  return Convert(host, source, size, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
+  return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
 }
 
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,
@@ -209,7 +216,7 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& end
   if (!destination.OpenDescriptor(::dup(ends.destination))) {
     return ReportUnopenableDestination(host, ends.destinationName);
   }
-  return Convert(host, source, ends.sourceSize, destination, ends.destinationName, nameLine, pairsPerLine);
+  return Convert(host, source, ends.sourceSize, false, destination, ends.destinationName, nameLine, pairsPerLine);
 }
 
 }  // namespace quarnel

@@ -10,13 +10,15 @@ namespace quarnel {
 
 // Turns the file at sourcePath into a hex text file at destinationPath, pairsPerLine (1 to 200) digit
 // pairs a line. Says everything through host: progress, questions, every failure; the outcome is for
-// callers that need one. Memory stays fixed whatever the size of the file.
+// callers that need one. Memory stays fixed whatever the size of the file. The file is read to its end
+// whatever size it reports; the count check compares the digits with twice that size, so a file whose
+// size lied (one under /proc, one that grew or shrank) converts whole and says " (count NOT correct)".
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
                                   int pairsPerLine, bool confirmOverwrite);
 
 // The same conversion between ends its caller has opened and checked, with nameLine (see NameLineOf)
-// as the recorded name. A source without a measured size is read to its end, and its count check
-// compares the digits written with the bytes read.
+// as the recorded name. The source is read to its end, and the count check compares the digits
+// written with the bytes read: a size is only a hint here.
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,
                                   int pairsPerLine);
 

@@ -73,9 +73,11 @@ class ByteSink {
   std::uint64_t written_ = 0;
 };
 
-// The conversion proper, both ends open.
+// The conversion proper, both ends open. markerRequired: a text that ends without its end marker was
+// cut short, in a line or even in a pair; its whole pairs are converted all the same, and the outcome
+// says that the marker is missing. Otherwise such a text simply ends where it ends.
 ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFileWriter& destination,
-                          const std::string& sourcePath) {
+                          const std::string& sourcePath, bool markerRequired) {
   std::int64_t lineNumber = 0;
   try {
     auto checkRead = [&] {
@@ -99,6 +101,7 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
     SkipRest(source, source.ReadLinePiece(HeaderLineLimit));  // the recorded name: not needed here
 
     lineNumber = 3;
+    bool markerFound = false;
     ByteSink sink(destination);
     // The first piece of a line longer than one piece, kept for the messages that quote the line.
     std::string longLineStart;
@@ -120,10 +123,16 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
           return ConversionOutcome::Stopped;
         }
       }
-      if (!piece.goesOn && piece.text == HexEndMarker) break;
+      if (!piece.goesOn && piece.text == HexEndMarker) {
+        markerFound = true;
+        break;
+      }
       // Every piece but a line's last has an even length, so the last one decides the parity.
       for (;;) {
-        if (piece.text.size() % 2 != 0 || !sink.Append(piece.text)) {
+        std::string_view pairs = piece.text;
+        // Cut inside a pair (or inside the marker): the half at the very end is no error, only a loss.
+        if (markerRequired && piece.atEnd && pairs.size() % 2 != 0) pairs.remove_suffix(1);
+        if (pairs.size() % 2 != 0 || !sink.Append(pairs)) {
           std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
                               std::to_string(lineNumber);
           host.SetProgressColour(ConverterHost::RedColour);
@@ -145,7 +154,7 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
     destination.Close();
     host.SetProgressText("Process completed - Lines converted: " + std::to_string(lineNumber - 1) +
                          " - Bin bytes written: " + std::to_string(sink.Written()));
-    return ConversionOutcome::Completed;
+    return markerRequired && !markerFound ? ConversionOutcome::EndMarkerMissing : ConversionOutcome::Completed;
   } catch (const WriteGivenUp&) {
     // Stop (or the end of the program) while a reader kept the destination waiting.
     source.Close();
@@ -176,7 +185,7 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
     return ReportUnopenableDestination(host, destinationPath);
   }
-  return Convert(host, source, destination, sourcePath);
+  return Convert(host, source, destination, sourcePath, false);
 }
 
 ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& ends) {
@@ -187,7 +196,7 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& end
   if (!destination.OpenDescriptor(::dup(ends.destination), ends.destinationName)) {
     return ReportUnopenableDestination(host, ends.destinationName);
   }
-  return Convert(host, source, destination, ends.sourceName);
+  return Convert(host, source, destination, ends.sourceName, true);
 }
 
 }  // namespace quarnel

@@ -10,11 +10,14 @@ namespace quarnel {
 
 // Turns the hex text file at sourcePath back into the bytes it was made from, written to
 // destinationPath. Says everything through host; the outcome is for callers that need one. Lines of
-// any length are decoded in fixed memory.
+// any length are decoded in fixed memory. A text without its end marker converts as far as it goes and
+// completes, as the window's rule has it.
 ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
                                   bool confirmOverwrite);
 
-// The same conversion between ends its caller has opened and checked.
+// The same conversion between ends its caller has opened and checked, for the command line, where a
+// text without its end marker is one cut short: its whole pairs are written all the same (a half pair
+// at its very end is dropped) and the outcome is EndMarkerMissing, for the caller to refuse or accept.
 ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& ends);
 
 }  // namespace quarnel

@@ -3,12 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "files/TextFile.h"
+#include "files/BinaryFileReader.h"
+#include "files/FileError.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTokenizer.h"
 
@@ -89,6 +92,28 @@ SideConfig SideFrom(const DigitLine& line) {
   return SideConfig{kind, difficulty};
 }
 
+// The file is 29 bytes. Reading stops after this many: a longer file is no settings file, and a huge
+// one (or one that never ends) must not hold up the start.
+constexpr std::size_t ReadLimit = 16 * 1024;
+
+// The text of the settings file as text mode reads it: every CR dropped, the text ended at a 0x1A byte.
+// Empty for a file longer than ReadLimit, which is junk: an empty file takes the defaults silently, as
+// one without the header does. Nothing when the file cannot be opened or read.
+std::optional<std::string> SettingsFileText(const std::string& path) {
+  BinaryFileReader reader;
+  if (!reader.Open(path)) return std::nullopt;
+  std::string bytes(ReadLimit + 1, '\0');
+  try {
+    bytes.resize(reader.Read(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+  } catch (const FileError&) {
+    return std::nullopt;  // a read error cuts the text short, so what it holds says nothing
+  }
+  if (bytes.size() > ReadLimit) return std::string();
+  bytes.resize(std::min(bytes.size(), bytes.find('\x1A')));
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
 SettingsMessage OpenFailure() { return SettingsMessage{SettingsMessage::Kind::ErrorBox, OpenFailureText}; }
 
 }  // namespace
@@ -101,12 +126,12 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return result;
 
-  TextFileReader reader;
-  if (!reader.Open(path)) {
+  const std::optional<std::string> text = SettingsFileText(path);
+  if (!text) {
     result.message = OpenFailure();
     return result;
   }
-  SettingsTokenizer tokenizer(reader);
+  SettingsTokenizer tokenizer(*text);
   SettingsToken token;
   const bool headerFound = tokenizer.Next(token) && IsHeader(token);
 
@@ -120,11 +145,6 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
     lines[i] = line;
   }
 
-  // A read error cuts the text short, so what was parsed says nothing.
-  if (reader.ReadFailed()) {
-    result.message = OpenFailure();
-    return result;
-  }
   if (offending) {
     result.message = SettingsMessage{SettingsMessage::Kind::StandardErrorBox, "'" + *offending + NotAnIntegerSuffix};
     return result;

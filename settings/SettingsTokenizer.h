@@ -1,11 +1,10 @@
 #pragma once
-// Splits a text-mode file into whitespace-separated tokens in bounded memory: a token may be any length,
-// but only its first KeptBytes bytes are kept, which is all the settings format ever looks at.
+// Splits the settings file's text into whitespace-separated tokens: a token may be any length, but only
+// its first KeptBytes bytes are kept, which is all the settings format ever looks at.
 
 #include <cstddef>
 #include <string>
-
-#include "files/TextFile.h"
+#include <string_view>
 
 namespace quarnel {
 
@@ -17,14 +16,15 @@ struct SettingsToken {
 
 class SettingsTokenizer {
  public:
-  explicit SettingsTokenizer(TextFileReader& reader) : reader_(reader) {}
+  // text: the file's text as text mode reads it (CRs gone, cut at a 0x1A byte); it must outlive this.
+  explicit SettingsTokenizer(std::string_view text) : text_(text) {}
 
-  // Reads the next token. False when no token is left: at the end of the file, at a 0x1A byte, or
-  // after a read error (the reader's ReadFailed() tells which).
+  // Reads the next token. False when no token is left.
   bool Next(SettingsToken& token);
 
  private:
-  TextFileReader& reader_;
+  std::string_view text_;
+  std::size_t at_ = 0;
 };
 
 }  // namespace quarnel

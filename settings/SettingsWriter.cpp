@@ -3,7 +3,8 @@
 // file's mode and owner and only then gets a name and is renamed over the old one, so a save stopped at
 // any moment leaves the old file whole. That is done only for a regular file with a single name, in a
 // folder where a new file can be made. Replacing anything else would change what it is: a file with
-// several hard links, a device, or a file in a folder that takes no new file is written in place.
+// several hard links, a device, or a file in a folder that takes no new file is written in place, a
+// regular file without ever being emptied.
 
 #include <sys/stat.h>
 
@@ -69,6 +70,30 @@ bool WriteLines(SettingsOutput& output, const std::string& path, const std::stri
     start = end;
   }
   return output.Close() && ok;
+}
+
+// Writes the text over a regular file that must keep its identity (other names, a folder that takes no
+// new file): the new text in one write at offset 0, then the file cut to its length, then synced. The
+// file is never opened with truncation, so a save killed at any moment leaves the old text or the new
+// one over it, never an empty file. False if any step failed.
+bool RewriteInPlace(const std::string& path, const std::string& text) {
+  std::string bytes;  // as text mode puts it on disk
+  bytes.reserve(text.size() + 4);
+  for (const char c : text) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 enum class Replacement { Done, WriteInPlace, Failed };
@@ -174,7 +199,10 @@ std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const 
     if (replaced == Replacement::Done) return std::nullopt;
     if (replaced == Replacement::Failed || !exists) return failure;
   }
-  // Checked as every write is; a FIFO without a reader is refused, not waited for.
+  if (S_ISREG(old.st_mode)) {
+    return RewriteInPlace(*target, text) ? std::nullopt : std::optional<SettingsMessage>(failure);
+  }
+  // A device: checked as every write is; a FIFO without a reader is refused, not waited for.
   return WriteLines(output, *target, text) ? std::nullopt : std::optional<SettingsMessage>(failure);
 }
 

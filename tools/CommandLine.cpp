@@ -23,11 +23,15 @@ const char* const HexHelpText =
     "\n"
     "SRC - reads standard input, DEST - writes standard output. DEST appears whole or\n"
     "not at all: an existing DEST is changed only by a conversion that succeeds.\n"
+    "to-bin refuses a hex text that does not end with its end marker ZZ: it was cut\n"
+    "short, and writes nothing to a file DEST (bytes already sent to a pipe stay sent).\n"
     "\n"
     "Options:\n"
     "  -p, --pairs=N     digit pairs per line for to-hex, 1 to 200 (default 25)\n"
     "  -n, --name=NAME   name recorded by to-hex (default: SRC's name; stdin for -)\n"
     "  -f, --force       replace an existing DEST\n"
+    "      --partial     let to-bin convert a hex text that lacks its end marker ZZ\n"
+    "                    (cut short); warns on standard error instead of failing\n"
     "  -v, --verbose     print the result of the conversion on standard error\n"
     "  -h, --help        display this help and exit\n"
     "  -V, --version     output version information and exit\n"
@@ -42,14 +46,14 @@ std::string HexVersionText() { return std::string("quarnel-hex (Quarnel) ") + QU
 
 namespace {
 
+// A long option without a short form.
+constexpr int PartialOption = 256;
+
 const option LongOptions[] = {
-    {"pairs", required_argument, nullptr, 'p'},
-    {"name", required_argument, nullptr, 'n'},
-    {"force", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"pairs", required_argument, nullptr, 'p'}, {"name", required_argument, nullptr, 'n'},
+    {"force", no_argument, nullptr, 'f'},       {"partial", no_argument, nullptr, PartialOption},
+    {"verbose", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
 };
 // The leading ":" makes a missing argument come back as ':' instead of '?'.
 constexpr const char* ShortOptions = ":p:n:fvhV";
@@ -124,6 +128,7 @@ ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
         break;
       case 'n': command.name = optarg; break;
       case 'f': command.force = true; break;
+      case PartialOption: command.partial = true; break;
       case 'v': command.verbose = true; break;
       case 'h': command.action = HexCommand::Action::Help; return {command, {}};
       case 'V': command.action = HexCommand::Action::Version; return {command, {}};
@@ -152,6 +157,8 @@ ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
   if (command.action == HexCommand::Action::ToBin) {
     if (pairsGiven) return Refuse("--pairs applies to to-hex only");
     if (command.name) return Refuse("--name applies to to-hex only");
+  } else if (command.partial) {
+    return Refuse("--partial applies to to-bin only");
   }
   command.source = operands[1];
   command.destination = operands[2];

@@ -15,6 +15,7 @@ struct HexCommand {
   int pairs = 25;                   // pairs per line, 1 to 200
   std::optional<std::string> name;  // --name: the name line instead of the source's name
   bool force = false;
+  bool partial = false;  // --partial: to-bin converts a hex text cut short, without its end marker
   bool verbose = false;
 };
 

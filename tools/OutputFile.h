@@ -29,8 +29,6 @@ class OutputFile {
   // Where to write, from its current position; valid until Commit() or Discard().
   int Descriptor() const { return fd_; }
   bool WritesStraight() const { return straight_; }
-  // Kept for the messages of the handler: the temporary file's name while it has one.
-  const std::string& TemporaryName() const { return named_; }
 
   // Closes the output and, for a new file, puts it in place of the destination: over an existing one
   // only when replace is set (else EEXIST, also for one that appeared since Open). Returns 0 or errno;
@@ -40,14 +38,15 @@ class OutputFile {
   void Discard();
 
  private:
+  int FindTarget(const std::string& path, bool followLinks);
   int CreateTemporary();
   int CreateNamed();
   int GiveName();
 
   Temporary preferred_;
-  std::string target_;  // the file that a committed new file replaces
-  std::string folder_;
-  std::string named_;
+  int folderFd_ = -1;  // the folder of the file that a committed new file replaces
+  std::string name_;   // that file's name in it
+  std::string named_;  // the new file's temporary name in it, while it has one
   std::optional<mode_t> keepMode_;
   int fd_ = -1;
   bool straight_ = false;

@@ -136,7 +136,15 @@ int RunHexCommand(const HexCommand& command, ConsoleHost& host) {
   } else {
     outcome = ConvertHexToBin(host, ends);
   }
-  if (outcome != ConversionOutcome::Completed) {
+  // A hex text without its end marker was cut short: a script must not take a prefix for the whole.
+  const bool cutShort = outcome == ConversionOutcome::EndMarkerMissing;
+  const std::string cutLine = "missing end marker \"ZZ\" in " + ends.sourceName + ": the hex text was cut short";
+  if (cutShort && !command.partial) {
+    output.Discard();
+    host.Say(cutLine + " (--partial converts what it holds)");
+    return ExitFailed;
+  }
+  if (outcome != ConversionOutcome::Completed && !cutShort) {
     output.Discard();
     return Failed(command, host);
   }
@@ -149,6 +157,7 @@ int RunHexCommand(const HexCommand& command, ConsoleHost& host) {
     host.Say(host.FailureLine());
     return ExitFailed;
   }
+  if (cutShort) host.Say("warning: " + cutLine + "; converted what it holds");
   if (command.verbose) host.Say(host.ProgressText());
   return ExitConverted;
 }

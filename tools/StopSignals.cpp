@@ -11,7 +11,8 @@ namespace {
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Read by the handler; written only while the stop signals are blocked.
-char fileToRemove[PATH_MAX] = {};
+char fileToRemove[NAME_MAX + 1] = {};
+volatile sig_atomic_t folderOfFile = -1;
 volatile sig_atomic_t progressLineShown = 0;
 
 sigset_t StopSet() {
@@ -22,7 +23,7 @@ sigset_t StopSet() {
 }
 
 void OnStop(int signal) {
-  if (fileToRemove[0] != '\0') ::unlink(fileToRemove);
+  if (fileToRemove[0] != '\0') ::unlinkat(folderOfFile, fileToRemove, 0);
   if (progressLineShown != 0) {
     static constexpr char Clear[] = "\r\033[K";
     ssize_t ignored = ::write(STDERR_FILENO, Clear, sizeof Clear - 1);
@@ -62,13 +63,14 @@ StopSignalsBlocked::StopSignalsBlocked() {
 
 StopSignalsBlocked::~StopSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
-bool RemoveOnStop(const std::string& path) {
+bool RemoveOnStop(int folderFd, const std::string& name) {
   StopSignalsBlocked blocked;
-  if (path.size() >= sizeof fileToRemove) {
+  if (name.size() >= sizeof fileToRemove) {
     fileToRemove[0] = '\0';
     return false;
   }
-  std::memcpy(fileToRemove, path.c_str(), path.size() + 1);
+  std::memcpy(fileToRemove, name.c_str(), name.size() + 1);
+  folderOfFile = folderFd;
   return true;
 }
 

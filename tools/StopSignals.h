@@ -27,9 +27,10 @@ class StopSignalsBlocked {
   sigset_t saved_;
 };
 
-// The file the handler removes; empty for none. False (nothing registered) for a path too long to
-// keep. Call it with the signals blocked when the file comes or goes at the same moment.
-bool RemoveOnStop(const std::string& path);
+// The file the handler removes: name in the folder open on folderFd; an empty name for none. False
+// (nothing registered) for a name too long to keep. Call it with the signals blocked when the file
+// comes or goes at the same moment.
+bool RemoveOnStop(int folderFd, const std::string& name);
 
 // Whether a progress line stands on the terminal, for the handler to clear it.
 void ProgressLineOnStop(bool shown);

@@ -8,6 +8,7 @@
 
 #include "ConverterWindowFixture.h"
 #include "hexconv/ui/DestinationProposal.h"
+#include "tests/support/WholeFile.h"
 
 namespace quarnel::test {
 namespace {
@@ -126,6 +127,25 @@ TEST_F(ConverterWindowTest, FifoIsRefusedInsteadOfBlocking) {
             std::vector<std::string>{"Unable to open file. Please make sure the disk / file is accessible."});
   EXPECT_EQ(form->SrcFileEdit->text(), "Error loading file");
   EXPECT_EQ(Enabled(), StartState());
+}
+
+// A size is only a hint: a file under /proc reports 0 bytes and holds more. The window converts it
+// whole and says honestly that the count differs from the size it measured.
+TEST_F(ConverterWindowTest, AFileThatReportsNoSizeConvertsWholeWithAWrongCount) {
+  const std::string content = ReadBytes("/proc/self/cmdline");  // this test program's command line
+  ASSERT_FALSE(content.empty());
+  ChooseSource("/proc/self/cmdline");
+  ChooseDestination(PathOf("cmdline.hex.txt"));
+  form->ConvertToHexBtn->click();
+  EXPECT_EQ(form->ProgressEdit->text().toStdString(), "100% - Process completed. Hex bytes written: " +
+                                                          std::to_string(2 * content.size()) + " (count NOT correct)");
+  EXPECT_EQ(form->ProgressColour(), ConverterHost::YellowColour);
+  EXPECT_TRUE(TakeTexts().empty());
+
+  ChooseSource(PathOf("cmdline.hex.txt"));
+  ChooseDestination(PathOf("back.bin"));
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(ReadBytes(PathOf("back.bin")), content);
 }
 
 TEST_F(ConverterWindowTest, CancelledDialogsChangeNothing) {

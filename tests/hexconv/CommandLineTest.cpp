@@ -1,6 +1,8 @@
 // quarnel-hex, run as a program: its command line, what it prints, and what it leaves behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // GCC 12 warns, in a sanitized build, that libstdc++'s own regex compiler may use a std::function
 // uninitialized; the warning is about the library's code, not this file's, and is false.
@@ -8,6 +10,8 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,9 +47,11 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAHintAndTouchNothing) {
       {{"to-hex", a, b, "-p"}, "option requires an argument -- 'p'"},
       {{"to-bin", a, b, "-p", "5"}, "--pairs applies to to-hex only"},
       {{"to-bin", a, b, "--name", "x"}, "--name applies to to-hex only"},
+      {{"to-hex", a, b, "--partial"}, "--partial applies to to-bin only"},
       {{"to-hex", a, b, "--frobnicate"}, "unrecognized option '--frobnicate'"},
       {{"to-hex", a, b, "-x"}, "invalid option -- 'x'"},
       {{"--ver"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+      {{"to-hex", a, b, "--pa", "9"}, "option '--pa' is ambiguous; possibilities: '--pairs' '--partial'"},
       {{"to-hex", a, b, "--force=yes"}, "option '--force' doesn't allow an argument"},
   };
   for (const auto& [args, message] : cases) {
@@ -82,9 +88,10 @@ TEST_F(CommandLineTest, HelpAndManualPageListTheSameOptions) {
   std::string manual = ReadBytes(std::string(QUARNEL_SOURCE_DIR) + "/man/quarnel-hex.1");
   ASSERT_FALSE(manual.empty());
   std::string help = Hex({"--help"}).out;
-  std::set<std::string> inHelp = OptionsIn(help, std::regex(R"(\n  -(\w), --([a-z-]+))"));
-  std::set<std::string> inManual = OptionsIn(manual, std::regex(R"(\n\.BR \\-(\w) ", " \\-\\-([a-z-]+))"));
-  EXPECT_EQ(inHelp.size(), 6u);
+  // A long option without a short form counts as "- --long".
+  std::set<std::string> inHelp = OptionsIn(help, std::regex(R"(\n  (?:-(\w), |    )--([a-z-]+))"));
+  std::set<std::string> inManual = OptionsIn(manual, std::regex(R"(\n\.TP\n\.BR? (?:\\-(\w) ", " )?\\-\\-([a-z-]+))"));
+  EXPECT_EQ(inHelp.size(), 7u);
   EXPECT_EQ(inHelp, inManual);
   // And the same exit statuses.
   for (const char* status : {"130", "128+N"}) {
@@ -99,8 +106,8 @@ TEST_F(CommandLineTest, PairsPerLineInEverySpelling) {
   std::string source = RandomBytes(450);
   WriteBytes(PathOf("data.bin"), source);
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{}, 25},     {{"-p", "1"}, 1},   {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
-      {{"-p7"}, 7}, {{"--pa", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
+      {{}, 25},     {{"-p", "1"}, 1},    {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
+      {{"-p7"}, 7}, {{"--pai", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
   };
   for (const auto& [options, pairs] : cases) {
     std::vector<std::string> args{"to-hex", "--force", PathOf("data.bin"), PathOf("out.hex.txt")};
@@ -197,6 +204,8 @@ TEST_F(CommandLineTest, ExistingDestinationNeedsForce) {
 // temporary file is left: the new file only ever takes its place whole.
 TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
   std::string many = ExpectedHexFile(RandomBytes(600'000), "x", 25);  // more than one load of bytes
+  const std::string cutShort = "quarnel-hex: missing end marker \"ZZ\" in " + PathOf("bad.hex.txt") +
+                               ": the hex text was cut short (--partial converts what it holds)\n";
   const std::vector<std::pair<std::string, std::string>> sources = {
       {"KVR_Hex1.1\r\nx\r\n00\r\nZZ",
        "quarnel-hex: Error, source file has invalid hex file header. Process cancelled.\n"},
@@ -205,6 +214,14 @@ TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
            many.substr(many.size() - 54, 50) + "0\n"},
       {"KVR_Hex1.0\r\nx\r\n4\x1b[2J\r\n",
        "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 3 - Line value: 4?[2J\n"},
+      // Cut short: at a line's end, before the marker's line, inside a line, inside a pair, inside the
+      // marker, and after more than one load of bytes had gone out.
+      {"KVR_Hex1.0\r\nx\r\n4869\r\n", cutShort},
+      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n21", cutShort},
+      {"KVR_Hex1.0\r\nx\r\n48", cutShort},
+      {"KVR_Hex1.0\r\nx\r\n486", cutShort},
+      {"KVR_Hex1.0\r\nx\r\n4869\r\nZ", cutShort},
+      {many.substr(0, many.size() - 4), cutShort},
   };
   for (const auto& [hex, message] : sources) {
     WriteBytes(PathOf("bad.hex.txt"), hex);
@@ -221,6 +238,121 @@ TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
   EXPECT_EQ(missing.err, "quarnel-hex: Source file not found: " + PathOf("missing") + " - Conversion aborted.\n");
   EXPECT_EQ(ReadBytes(PathOf("out.bin")), "old");
   EXPECT_EQ(Names(), (std::set<std::string>{"bad.hex.txt", "out.bin"}));
+}
+
+// --partial recovers what is left of a broken transfer: every whole pair the cut text holds, with one
+// warning line, from a file as from a pipe.
+TEST_F(CommandLineTest, PartialConvertsWhatACutTextHolds) {
+  std::string source = RandomBytes(600'001);
+  std::string whole = ExpectedHexFile(source, "x", 25);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {whole.substr(0, whole.size() - 2), source},  // the marker lost
+      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n21", "Hi!"},   // its line too
+      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n2", "Hi"},     // cut inside a pair
+      {whole.substr(0, whole.size() / 2), ""},      // cut inside a line
+  };
+  for (const auto& [hex, bytes] : cases) {
+    WriteBytes(PathOf("cut.hex.txt"), hex);
+    Result fromFile = Hex({"to-bin", "--partial", "--force", PathOf("cut.hex.txt"), PathOf("out.bin")});
+    EXPECT_EQ(fromFile.Exit(), 0);
+    EXPECT_EQ(fromFile.err, "quarnel-hex: warning: missing end marker \"ZZ\" in " + PathOf("cut.hex.txt") +
+                                ": the hex text was cut short; converted what it holds\n");
+    std::string out = ReadBytes(PathOf("out.bin"));
+    if (bytes.empty()) {
+      // Half of the text: the bytes of its whole pairs, a prefix of the source.
+      EXPECT_GT(out.size(), 290'000u);
+      EXPECT_TRUE(SameBytes(out, source.substr(0, out.size())));
+    } else {
+      EXPECT_TRUE(SameBytes(out, bytes));
+    }
+    Result fromPipe = Hex({"to-bin", "--partial", "-", "-"}, PathOf("cut.hex.txt"));
+    EXPECT_EQ(fromPipe.Exit(), 0);
+    EXPECT_EQ(fromPipe.err,
+              "quarnel-hex: warning: missing end marker \"ZZ\" in standard input: the hex text was cut short; "
+              "converted what it holds\n");
+    EXPECT_TRUE(SameBytes(fromPipe.out, out));
+  }
+  // Through a pipe without --partial the refusal is the exit status: the bytes already passed on are
+  // out of reach.
+  Result refused = Shell("\"$qh\" to-bin - - < cut.hex.txt > /dev/null");
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_EQ(refused.err,
+            "quarnel-hex: missing end marker \"ZZ\" in standard input: the hex text was cut short "
+            "(--partial converts what it holds)\n");
+  EXPECT_EQ(Names(), (std::set<std::string>{"cut.hex.txt", "out.bin"}));
+}
+
+// A size is only a hint: files under /proc report 0 bytes and hold more. Both directions read them to
+// their ends.
+TEST_F(CommandLineTest, FilesThatReportNoSizeConvertWhole) {
+  // quarnel-hex's own command line, which it reads back through /proc.
+  static constexpr char Arguments[] = "\0to-hex\0/proc/self/cmdline\0-";  // and the closing NUL
+  const std::string cmdline = Program() + std::string(Arguments, sizeof Arguments);
+  Result toHex = Hex({"to-hex", "/proc/self/cmdline", "-"});
+  EXPECT_EQ(toHex.Exit(), 0) << toHex.err;
+  EXPECT_EQ(toHex.err, "");
+  EXPECT_TRUE(SameBytes(toHex.out, ExpectedHexFile(cmdline, "cmdline", 25)));
+
+  // A hex text under /proc: quarnel-hex's environment, one variable that spells the whole text (and a
+  // line after the marker, for the NUL that ends the variable).
+  Result toBin = Shell(
+      "env -i \"$(printf 'KVR_Hex1.0\\r\\nx=\\r\\n4869\\r\\nZZ\\r\\n.')\" \"$qh\" to-bin /proc/self/environ -");
+  EXPECT_EQ(toBin.Exit(), 0) << toBin.err;
+  EXPECT_EQ(toBin.out, "Hi");
+}
+
+// The temporary file and its final name are made relative to the folder of DEST: a folder whose path
+// leaves no room for the temporary name beside it takes a file all the same.
+TEST_F(CommandLineTest, ADestinationDeepInFoldersIsWritten) {
+  WriteBytes(PathOf("a.bin"), "ab");
+  // Folders of 200 characters, one inside the next, up to a path of 4080 characters: DEST there is
+  // still a path that can be opened, its temporary name beside it is not.
+  std::string deep = folder_.Path().string();
+  int at = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0);
+  while (deep.size() < 4080) {
+    std::string name(std::min<std::size_t>(200, 4080 - deep.size() - 1), 'd');
+    ASSERT_EQ(::mkdirat(at, name.c_str(), 0700), 0);
+    int inner = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(at);
+    at = inner;
+    ASSERT_GE(at, 0);
+    deep += "/" + name;
+  }
+  ::close(at);
+  ASSERT_EQ(deep.size(), 4080u);
+  const std::string destination = deep + "/o.hex";
+  for (bool replace : {false, true}) {
+    Result run = Hex({"to-hex", "--force", PathOf("a.bin"), destination});
+    EXPECT_EQ(run.Exit(), 0) << "replace " << replace << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(destination), ExpectedHexFile("ab", "a.bin", 25));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(deep)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"o.hex"});
+  }
+  // A DEST that cannot be opened at all, its own path too long, is refused before anything is converted.
+  const std::string tooLong = deep + "/" + std::string(20, 'o');
+  Result refused = Hex({"to-hex", PathOf("a.bin"), tooLong});
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_EQ(refused.err, "quarnel-hex: Unable to open / create file for writing: " + tooLong +
+                             " - Please make sure the disk is accessible. (File name too long)\n");
+}
+
+// A reader that leaves: quarnel-hex ends as a filter does, by SIGPIPE (silent, 141 in the shell); a
+// caller that ignores SIGPIPE gets the write error, exit 1 and one line. Never exit 0.
+TEST_F(CommandLineTest, AReaderThatLeavesIsNoSuccess) {
+  WriteBytes(PathOf("big.bin"), RandomBytes(4'000'000));  // far more than a pipe holds
+  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
+      {"", {"141", ""}},
+      {"trap '' PIPE; ", {"1", "quarnel-hex: Error writing file: standard output - Broken pipe\n"}},
+  };
+  for (const auto& [setup, expected] : cases) {
+    Result run = Shell(setup + "{ \"$qh\" to-hex big.bin - 2> err; echo $? > status; } | head -c 10 > /dev/null");
+    EXPECT_EQ(run.Exit(), 0);
+    EXPECT_EQ(ReadBytes(PathOf("status")), expected.first + "\n") << setup;
+    EXPECT_EQ(ReadBytes(PathOf("err")), expected.second) << setup;
+  }
 }
 
 TEST_F(CommandLineTest, SameFileIsRefusedHoweverItIsNamed) {

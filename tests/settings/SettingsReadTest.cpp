@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "settings/SettingsFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel {
@@ -39,6 +42,9 @@ struct ReadCase {
 std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
 
 std::string Long(const std::string& start, char fill) { return start + std::string(10000 - start.size(), fill); }
+
+// text, then blank lines up to size bytes.
+std::string Padded(const std::string& text, std::size_t size) { return text + std::string(size - text.size(), '\n'); }
 
 const ReadCase ReadCases[] = {
     {"NoFile", std::nullopt, DefaultPlayers, DefaultDisplay, std::nullopt},
@@ -114,6 +120,15 @@ const ReadCase ReadCases[] = {
      "QRNConfig1.0\r\n1\xE9"
      "0\r\n000\r\n111\r\n",
      DefaultPlayers, DefaultDisplay, "'\xEF\xBF\xBD' is not a valid integer value"},
+    // Reading stops after 16 KiB: a longer file is junk, whatever it begins with, and takes the
+    // defaults silently, as a file without the header does. Up to the bound it is read as ever.
+    {"LongerThanTheBoundIsJunk", Padded("QRNConfig1.0\r\n000\r\n000\r\n111\r\n", 16 * 1024 + 1), DefaultPlayers,
+     DefaultDisplay, std::nullopt},
+    {"BadDigitInAFileTooLongIsNoError", Padded("QRNConfig1.0\r\n0x0\r\n", 16 * 1024 + 1), DefaultPlayers,
+     DefaultDisplay, std::nullopt},
+    {"UpToTheBoundIsRead", Padded("QRNConfig1.0\r\n000\r\n000\r\n111\r\n", 16 * 1024),
+     Players(Side(Kind::Computer, Level::SmartAlec), Side(Kind::Computer, Level::SmartAlec)), Display(true, true, true),
+     std::nullopt},
     {"NulShownAsNothing", std::string("QRNConfig1.0\r\n1") + '\0' + "0\r\n000\r\n111\r\n", DefaultPlayers,
      DefaultDisplay, "'' is not a valid integer value"},
 };
@@ -167,6 +182,22 @@ TEST(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
   EXPECT_EQ(loaded.players, given);
   EXPECT_EQ(loaded.display, givenDisplay);
   EXPECT_TRUE(loaded.message.has_value());
+}
+
+// A huge settings.cfg (20 GB, sparse: one token of NUL bytes) is refused after its first kilobytes, not
+// read to its end, so it cannot hold up the start.
+TEST(SettingsReadHuge, ASparseFileOfTwentyGigabytesIsJunkAtOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.Made());
+  const std::string path = folder.PathOf(SettingsFileName);
+  WriteBytes(path, "");
+  if (::truncate(path.c_str(), 20'000'000'000) != 0) GTEST_SKIP() << "no sparse file of 20 GB here";
+  const test::ChildOutcome outcome = test::RunInChild([&] {
+    const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+    return loaded.players == DefaultPlayers && loaded.display == DefaultDisplay && !loaded.message ? 0 : 1;
+  });
+  EXPECT_TRUE(outcome.finished) << "still reading after 10 seconds";
+  EXPECT_EQ(outcome.exitCode, 0);
 }
 
 // A file that exists but cannot be read: a folder of that name fails even for root; a pipe would wait

@@ -179,12 +179,21 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
 }
 
 // A save killed at random moments, many times over: the file is always one whole version or the
-// other. A save killed in the instant between naming its new file and renaming it may leave that name;
-// the next save removes it, so nothing stays for good.
-TEST_F(SettingsSaveKindTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
+// other, whether it is replaced (one name) or written in place (a second hard link: never opened with
+// truncation, so never empty). A save killed in the instant between naming its new file and renaming
+// it may leave that name; the next save removes it, so nothing stays for good.
+class SettingsKilledSaveTest : public SettingsSaveKindTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsKilledSaveTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
+  const bool hardLinked = GetParam();
   const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
   const std::string otherFile = "QRNConfig1.0\r\n010\r\n101\r\n110\r\n";
   WriteBytes(settings_, OldFile);
+  std::set<std::string> expectedNames{SettingsFileName};
+  if (hardLinked) {
+    ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+    expectedNames.insert("other name");
+  }
   std::mt19937 random(12345);
   for (int round = 0; round < 60; ++round) {
     const pid_t pid = ::fork();
@@ -200,13 +209,19 @@ TEST_F(SettingsSaveKindTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
 
     const std::string bytes = ReadBytes(settings_);
     ASSERT_TRUE(bytes == OldFile || bytes == NewFile || bytes == otherFile) << "round " << round << ": " << bytes;
+    if (hardLinked) {
+      ASSERT_EQ(ReadBytes(PathOf("other name")), bytes) << "round " << round;
+    }
     std::set<std::string> names = Names();
     names.erase(std::string(SettingsFileName) + ".save");
-    ASSERT_EQ(names, std::set<std::string>{SettingsFileName}) << "round " << round;
+    ASSERT_EQ(names, expectedNames) << "round " << round;
   }
   ASSERT_TRUE(Save(settings_));
-  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+  EXPECT_EQ(Names(), expectedNames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsKilledSaveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HardLinked" : "OneName"; });
 
 }  // namespace
 }  // namespace quarnel
