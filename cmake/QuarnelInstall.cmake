@@ -63,10 +63,16 @@ install(FILES LICENSE DESTINATION ${QUARNEL_DOC_DIR} RENAME copyright)
 install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quarnel)
 
 # A placeholder under the reserved .invalid domain, which reaches nobody: a maintainer who takes the
-# package on puts their own name and address here (or passes -DQUARNEL_PACKAGE_MAINTAINER=...) and signs
-# the next entry of data/changelog with it.
-set(QUARNEL_PACKAGE_MAINTAINER "KVR Software <maintainer@quarnel.invalid>"
+# package on puts their own name and address here (or passes -DQUARNEL_DEB_MAINTAINER=...) and signs
+# the next entry of data/changelog with it. (Not QUARNEL_PACKAGE_MAINTAINER, which build folders
+# configured before may still hold, without an address.)
+set(QUARNEL_DEB_MAINTAINER "KVR Software <maintainer@quarnel.invalid>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")
+if(NOT QUARNEL_DEB_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
+  message(FATAL_ERROR "QUARNEL_DEB_MAINTAINER is '${QUARNEL_DEB_MAINTAINER}', not 'Name <address>': "
+                      "pass -DQUARNEL_DEB_MAINTAINER=\"Name <address>\", or -UQUARNEL_DEB_MAINTAINER "
+                      "for the placeholder")
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quarnel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -75,7 +81,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three in a row against the computer or a 
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUARNEL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUARNEL_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the binaries; the text's typeface is read at run time, so it is named here.
