@@ -69,12 +69,18 @@ lint:
 
 # The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone. Every
 # time in it is the last commit's (SOURCE_DATE_EPOCH, unless already set), so that one commit gives one
-# .deb, byte for byte, wherever and whenever it is built.
+# .deb, byte for byte, wherever and whenever it is built. The time is also compiled in (Qt's resources),
+# and a changed time changes no input the build tracks: when it differs from the last package build's,
+# the build starts clean (the compiler cache keeps that quick).
 package:
 	@bash scripts/install-deps package
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(bash scripts/source-date-epoch)} \
-	  cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+	@epoch=$${SOURCE_DATE_EPOCH:-$$(bash scripts/source-date-epoch)} && \
+	  if [ "$$(cat $(PACKAGE_DIR)/source-date-epoch 2>/dev/null)" != "$$epoch" ]; then \
+	    cmake --build $(PACKAGE_DIR) --target clean && echo "$$epoch" > $(PACKAGE_DIR)/source-date-epoch; \
+	  fi && \
+	  echo "SOURCE_DATE_EPOCH=$$epoch" && \
+	  SOURCE_DATE_EPOCH=$$epoch cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
 # Builds the package and has lintian check it as Debian's archive would (--pedantic -I); fails on any
 # finding that data/lintian-overrides does not accept.

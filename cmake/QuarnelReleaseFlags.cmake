@@ -5,7 +5,7 @@
 # (stack protector, _FORTIFY_SOURCE, format checks, full RELRO with -z now). Its -g and -O2 are taken
 # out, so the build type still decides optimisation and debug information; its own build-path mapping
 # is off, since it maps the folder cmake runs in and the mapping below maps the tree. Without dpkg-dev
-# the same flags are used as written below (what Debian 12's dpkg-buildflags gives on amd64).
+# the same flags are used as written down here (what Debian 12's dpkg-buildflags gives on amd64).
 #
 # Reproducible: the source and build folders are mapped to fixed names in everything the compiler
 # writes (debug information, __FILE__, assertion texts), so the folder a tree is built in leaves no
