@@ -6,8 +6,9 @@ ASAN_DIR := build/asan
 CHECK_DIR := build/check
 BENCH_DIR := build/bench
 LINT_DIR := build/lint
+PACKAGE_DIR := build/package
 
-.PHONY: deps run build release test asan check bench format format-check lint package clean
+.PHONY: deps run build release test asan check bench format format-check lint package package-check clean
 
 # Everything any target below may need.
 deps:
@@ -66,11 +67,25 @@ lint:
 	cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 	@bash scripts/lint $(LINT_DIR)
 
-# The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone.
+# The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone. Every
+# time in it is the last commit's (SOURCE_DATE_EPOCH, unless already set), so that one commit gives one
+# .deb, byte for byte, wherever and whenever it is built. The time is also compiled in (Qt's resources),
+# and a changed time changes no input the build tracks: when it differs from the last package build's,
+# the build starts clean (the compiler cache keeps that quick).
 package:
 	@bash scripts/install-deps package
-	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build build/package -j $(JOBS) --target package
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	@epoch=$${SOURCE_DATE_EPOCH:-$$(bash scripts/source-date-epoch)} && \
+	  if [ "$$(cat $(PACKAGE_DIR)/source-date-epoch 2>/dev/null)" != "$$epoch" ]; then \
+	    cmake --build $(PACKAGE_DIR) --target clean && echo "$$epoch" > $(PACKAGE_DIR)/source-date-epoch; \
+	  fi && \
+	  echo "SOURCE_DATE_EPOCH=$$epoch" && \
+	  SOURCE_DATE_EPOCH=$$epoch cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+
+# Builds the package and has lintian check it as Debian's archive would (--pedantic -I); fails on any
+# finding that data/lintian-overrides does not accept.
+package-check:
+	@bash scripts/package-check
 
 clean:
 	rm -rf build
