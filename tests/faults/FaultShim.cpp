@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -78,28 +79,46 @@ bool Applies(unsigned kind, int error) {
   return true;
 }
 
-void Record(long k, const char* call) {
+// What the failed call was working on, for the test to judge the outcome by: "W <path>" for a regular
+// file open for writing (a failed write, sync or close of it must not end in success), "- <path>" for
+// any other descriptor, nothing for a call on a path.
+std::string DescriptorText(int fd) {
+  if (fd < 0) return "";
+  static auto realFstat = Next<int (*)(int, struct stat*)>("fstat");
+  static auto realReadlink = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+  const bool regular = realFstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char path[4096] = "?";
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = realReadlink(self.c_str(), path, sizeof path - 1);
+  path[n > 0 ? n : 1] = '\0';
+  return std::string(writable && regular ? " W " : " - ") + path;
+}
+
+void Record(long k, const char* call, int fd) {
   const Plan& plan = ThePlan();
   if (plan.log == nullptr) return;
   static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
   static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
   static auto realClose = Next<int (*)(int)>("close");
-  const int fd = realOpen(plan.log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  char line[128];
-  const int n = std::snprintf(line, sizeof line, "%ld %s\n", k, call);
-  if (n > 0) realWrite(fd, line, static_cast<size_t>(n));
-  realClose(fd);
+  const std::string line = std::to_string(k) + " " + call + DescriptorText(fd) + "\n";
+  const int log = realOpen(plan.log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (log < 0) return;
+  realWrite(log, line.data(), line.size());
+  realClose(log);
 }
 
-// True when this call is the one to fail; errno is then set to the planned error.
-bool Fails(const char* call, unsigned kind) {
+// True when this call is the one to fail; errno is then set to the planned error. fd: the descriptor
+// the call works on, or -1.
+bool Fails(const char* call, unsigned kind, int fd) {
   const Plan& plan = ThePlan();
   if (plan.target <= 0 || !(plan.armed || armed.load())) return false;
   if (!Applies(kind, plan.error)) return false;
   const long k = calls.fetch_add(1) + 1;
   if (k != plan.target) return false;
-  Record(k, call);
+  Record(k, call, fd);
   errno = plan.error;
   return true;
 }
@@ -114,19 +133,19 @@ extern "C" {
 
 void quarnel_fault_arm() { armed.store(true); }
 
-#define QUARNEL_FORWARD(ret, name, params, args, kind) \
-  ret name params {                                    \
-    static auto real = Next<ret(*) params>(#name);     \
-    if (Fails(#name, kind)) return -1;                 \
-    return real args;                                  \
+#define QUARNEL_FORWARD(ret, name, params, args, kind, fd) \
+  ret name params {                                        \
+    static auto real = Next<ret(*) params>(#name);         \
+    if (Fails(#name, kind, fd)) return -1;                 \
+    return real args;                                      \
   }
 
 // The calls that the C library declares as never throwing must say so here too.
-#define QUARNEL_FORWARD_NOTHROW(ret, name, params, args, kind) \
-  ret name params noexcept {                                   \
-    static auto real = Next<ret(*) params>(#name);             \
-    if (Fails(#name, kind)) return -1;                         \
-    return real args;                                          \
+#define QUARNEL_FORWARD_NOTHROW(ret, name, params, args, kind, fd) \
+  ret name params noexcept {                                       \
+    static auto real = Next<ret(*) params>(#name);                 \
+    if (Fails(#name, kind, fd)) return -1;                         \
+    return real args;                                              \
   }
 
 #define QUARNEL_OPEN(name)                                          \
@@ -139,7 +158,7 @@ void quarnel_fault_arm() { armed.store(true); }
       mode = static_cast<mode_t>(va_arg(ap, unsigned));             \
       va_end(ap);                                                   \
     }                                                               \
-    if (Fails(#name, OpenKind(flags))) return -1;                   \
+    if (Fails(#name, OpenKind(flags), -1)) return -1;               \
     return real(path, flags, mode);                                 \
   }
 
@@ -153,7 +172,7 @@ void quarnel_fault_arm() { armed.store(true); }
       mode = static_cast<mode_t>(va_arg(ap, unsigned));                  \
       va_end(ap);                                                        \
     }                                                                    \
-    if (Fails(#name, OpenKind(flags))) return -1;                        \
+    if (Fails(#name, OpenKind(flags), -1)) return -1;                    \
     return real(dir, path, flags, mode);                                 \
   }
 
@@ -161,49 +180,54 @@ QUARNEL_OPEN(open)
 QUARNEL_OPEN(open64)
 QUARNEL_OPENAT(openat)
 QUARNEL_OPENAT(openat64)
-QUARNEL_FORWARD(int, creat, (const char* path, mode_t mode), (path, mode), Create)
-QUARNEL_FORWARD(ssize_t, read, (int fd, void* buf, size_t n), (fd, buf, n), Stream)
-QUARNEL_FORWARD(ssize_t, pread, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream)
-QUARNEL_FORWARD(ssize_t, pread64, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream)
-QUARNEL_FORWARD(ssize_t, readv, (int fd, const struct iovec* v, int n), (fd, v, n), Stream)
-QUARNEL_FORWARD(ssize_t, write, (int fd, const void* buf, size_t n), (fd, buf, n), Write | Stream)
-QUARNEL_FORWARD(ssize_t, pwrite, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream)
-QUARNEL_FORWARD(ssize_t, pwrite64, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream)
-QUARNEL_FORWARD(ssize_t, writev, (int fd, const struct iovec* v, int n), (fd, v, n), Write | Stream)
-QUARNEL_FORWARD(int, fsync, (int fd), (fd), Write)
-QUARNEL_FORWARD(int, fdatasync, (int fd), (fd), Write)
-QUARNEL_FORWARD_NOTHROW(int, ftruncate, (int fd, off_t length), (fd, length), Any)
-QUARNEL_FORWARD_NOTHROW(int, ftruncate64, (int fd, off_t length), (fd, length), Any)
-QUARNEL_FORWARD_NOTHROW(int, link, (const char* from, const char* to), (from, to), Create)
+QUARNEL_FORWARD(int, creat, (const char* path, mode_t mode), (path, mode), Create, -1)
+QUARNEL_FORWARD(int, mkstemp, (char* pattern), (pattern), Create, -1)
+QUARNEL_FORWARD(int, mkostemp, (char* pattern, int flags), (pattern, flags), Create, -1)
+QUARNEL_FORWARD(int, fallocate, (int fd, int mode, off_t at, off_t length), (fd, mode, at, length), Write, fd)
+QUARNEL_FORWARD(ssize_t, read, (int fd, void* buf, size_t n), (fd, buf, n), Stream, fd)
+QUARNEL_FORWARD(ssize_t, pread, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
+QUARNEL_FORWARD(ssize_t, pread64, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
+QUARNEL_FORWARD(ssize_t, readv, (int fd, const struct iovec* v, int n), (fd, v, n), Stream, fd)
+QUARNEL_FORWARD(ssize_t, write, (int fd, const void* buf, size_t n), (fd, buf, n), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, pwrite, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, pwrite64, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, writev, (int fd, const struct iovec* v, int n), (fd, v, n), Write | Stream, fd)
+QUARNEL_FORWARD(int, fsync, (int fd), (fd), Write, fd)
+QUARNEL_FORWARD(int, fdatasync, (int fd), (fd), Write, fd)
+QUARNEL_FORWARD_NOTHROW(int, ftruncate, (int fd, off_t length), (fd, length), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, ftruncate64, (int fd, off_t length), (fd, length), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, link, (const char* from, const char* to), (from, to), Create, -1)
 QUARNEL_FORWARD_NOTHROW(int, linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),
-                        (fromDir, from, toDir, to, flags), Create)
-QUARNEL_FORWARD_NOTHROW(int, rename, (const char* from, const char* to), (from, to), Create)
+                        (fromDir, from, toDir, to, flags), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, rename, (const char* from, const char* to), (from, to), Create, -1)
 QUARNEL_FORWARD_NOTHROW(int, renameat, (int fromDir, const char* from, int toDir, const char* to),
-                        (fromDir, from, toDir, to), Create)
+                        (fromDir, from, toDir, to), Create, -1)
 QUARNEL_FORWARD_NOTHROW(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
-                        (fromDir, from, toDir, to, flags), Create)
-QUARNEL_FORWARD_NOTHROW(int, unlink, (const char* path), (path), Any)
-QUARNEL_FORWARD_NOTHROW(int, unlinkat, (int dir, const char* path, int flags), (dir, path, flags), Any)
-QUARNEL_FORWARD_NOTHROW(int, fchmod, (int fd, mode_t mode), (fd, mode), Any)
+                        (fromDir, from, toDir, to, flags), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, unlink, (const char* path), (path), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, unlinkat, (int dir, const char* path, int flags), (dir, path, flags), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fchmod, (int fd, mode_t mode), (fd, mode), Any, fd)
 QUARNEL_FORWARD_NOTHROW(int, fchmodat, (int dir, const char* path, mode_t mode, int flags), (dir, path, mode, flags),
-                        Any)
-QUARNEL_FORWARD_NOTHROW(int, fchown, (int fd, uid_t uid, gid_t gid), (fd, uid, gid), Any)
+                        Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fchown, (int fd, uid_t uid, gid_t gid), (fd, uid, gid), Any, fd)
 QUARNEL_FORWARD_NOTHROW(int, fchownat, (int dir, const char* path, uid_t uid, gid_t gid, int flags),
-                        (dir, path, uid, gid, flags), Any)
-QUARNEL_FORWARD_NOTHROW(int, stat, (const char* path, struct stat* st), (path, st), Any)
-QUARNEL_FORWARD_NOTHROW(int, lstat, (const char* path, struct stat* st), (path, st), Any)
-QUARNEL_FORWARD_NOTHROW(int, fstat, (int fd, struct stat* st), (fd, st), Any)
+                        (dir, path, uid, gid, flags), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, stat, (const char* path, struct stat* st), (path, st), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, lstat, (const char* path, struct stat* st), (path, st), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fstat, (int fd, struct stat* st), (fd, st), Any, fd)
 QUARNEL_FORWARD_NOTHROW(int, fstatat, (int dir, const char* path, struct stat* st, int flags), (dir, path, st, flags),
-                        Any)
-QUARNEL_FORWARD_NOTHROW(int, access, (const char* path, int mode), (path, mode), Any)
-QUARNEL_FORWARD_NOTHROW(int, faccessat, (int dir, const char* path, int mode, int flags), (dir, path, mode, flags), Any)
-QUARNEL_FORWARD_NOTHROW(ssize_t, readlink, (const char* path, char* buf, size_t n), (path, buf, n), Any)
-QUARNEL_FORWARD_NOTHROW(ssize_t, readlinkat, (int dir, const char* path, char* buf, size_t n), (dir, path, buf, n), Any)
+                        Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, access, (const char* path, int mode), (path, mode), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, faccessat, (int dir, const char* path, int mode, int flags), (dir, path, mode, flags), Any,
+                        -1)
+QUARNEL_FORWARD_NOTHROW(ssize_t, readlink, (const char* path, char* buf, size_t n), (path, buf, n), Any, -1)
+QUARNEL_FORWARD_NOTHROW(ssize_t, readlinkat, (int dir, const char* path, char* buf, size_t n), (dir, path, buf, n), Any,
+                        -1)
 
 // Linux closes the descriptor even when close() reports an error: so does this one.
 int close(int fd) {
   static auto real = Next<int (*)(int)>("close");
-  const bool fails = Fails("close", Write);
+  const bool fails = Fails("close", Write, fd);
   const int result = real(fd);
   if (!fails) return result;
   errno = ThePlan().error;

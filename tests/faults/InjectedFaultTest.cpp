@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,11 @@ std::vector<Operation> Operations() {
 }
 
 struct Outcome {
-  std::optional<int> status;  // nothing when the watchdog killed it
-  bool fired = false;         // the planned call was reached and failed
-  std::string failedCall;     // which call that was
-  std::string output;         // the output file's bytes (or standard output's), if any
+  std::optional<int> status;      // nothing when the watchdog killed it
+  bool fired = false;             // the planned call was reached and failed
+  std::string failedCall;         // which call that was
+  bool outputCallFailed = false;  // a write, sync or close of a file written failed: no success then
+  std::string output;             // the output file's bytes (or standard output's), if any
   bool outputExists = false;
   std::set<std::string> names;     // what the folder holds afterwards
   std::vector<std::string> twins;  // the bytes at the output's second names
@@ -189,7 +191,20 @@ class FaultWalk {
     if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
     const std::string fired = ReadBytes(log);
     run.fired = !fired.empty();
-    if (run.fired) run.failedCall = fired.substr(fired.find(' ') + 1, fired.find('\n') - fired.find(' ') - 1);
+    if (run.fired) {
+      // "<k> <call>", then " W <path>" for a regular file open for writing.
+      std::istringstream line(fired.substr(0, fired.find('\n')));
+      std::string k;
+      std::string mode;
+      line >> k >> run.failedCall >> mode >> std::ws;
+      std::string path;
+      std::getline(line, path);
+      static const std::set<std::string> Keeping{"write",     "pwrite", "pwrite64",  "writev",      "fsync",
+                                                 "fdatasync", "close",  "ftruncate", "ftruncate64", "fallocate"};
+      // The program's messages may fail to reach standard error without changing how it ends.
+      run.outputCallFailed = mode == "W" && path != err && Keeping.count(run.failedCall) != 0;
+      run.failedCall += mode == "W" ? " of " + path : "";
+    }
     const std::string output = op_.output.empty() ? out : folder + "/" + op_.output;
     struct stat st {};
     run.outputExists = ::lstat(output.c_str(), &st) == 0;
@@ -252,6 +267,7 @@ void CheckRun(const Operation& op, const FaultWalk& walk, const Outcome& clean, 
   EXPECT_TRUE(extra.empty()) << "left behind: " << *extra.begin() << ": " << where;
 
   if (run.Exit() == 0) {
+    EXPECT_TRUE(!run.outputCallFailed || error == "EINTR") << "a failed call taken as success: " << where;
     EXPECT_TRUE(run.outputExists) << "success without output: " << where;
     EXPECT_EQ(run.output, clean.output) << "success with a damaged output: " << where;
     return;
