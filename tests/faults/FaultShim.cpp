@@ -3,8 +3,10 @@
 // QUARNEL_FAULT_CALL), with the error from QUARNEL_FAULT_ERRNO (EIO, ENOSPC or EINTR). Only the calls
 // that can fail that way on Linux are counted: every call for EIO; writes, syncs, closes, creating
 // opens, links and renames for ENOSPC; reads and writes for EINTR. When the call fails, a line
-// "<k> <call>" is appended to the file QUARNEL_FAULT_LOG, so the test knows that the run went that far
-// (a run whose log stays empty made fewer calls than k: the walk is over).
+// "<k> <call>", followed for a call on a descriptor by " W <path>" (a regular file open for writing) or
+// " - <path>", is appended to the file QUARNEL_FAULT_LOG, so the test knows that the run went that far
+// and what failed (a run whose log stays empty made fewer calls than k: the walk is over). A failed
+// close still closes the descriptor, as Linux does.
 //
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
 // quarnel_fault_arm() (a test program that wants its own start-up left alone). Everything else goes
