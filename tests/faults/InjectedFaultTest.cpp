@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -54,6 +56,7 @@ struct Operation {
   std::vector<std::string> twins;                                 // second names of the first file (hard links)
   std::string output;                                             // the file written; empty for standard output
   unsigned keeps;                                                 // Keeps
+  bool namesErrors = true;  // its messages carry the system's text for a failed read, write or close
 };
 
 // A source large enough for several reads and for several drains of the text writer's buffer.
@@ -95,15 +98,17 @@ std::vector<Operation> Operations() {
        {{"settings.cfg", OldSettings}},
        {},
        "settings.cfg",
-       Old | New},
-      {"settings save, new file", true, {"settings", "@/settings.cfg"}, {}, {}, "settings.cfg", Absent | New},
+       Old | New,
+       false},
+      {"settings save, new file", true, {"settings", "@/settings.cfg"}, {}, {}, "settings.cfg", Absent | New, false},
       {"settings save, in place",
        true,
        {"settings", "@/settings.cfg"},
        {{"settings.cfg", OldSettings}},
        {"twin.cfg"},
        "settings.cfg",
-       Old | New},
+       Old | New,
+       false},
       {"extraction", true, {"extract", "@/src.zip"}, {}, {}, "src.zip", Absent | Any},
       {"quarnel-hex to-hex, new DEST",
        false,
@@ -141,6 +146,7 @@ struct Outcome {
   bool fired = false;             // the planned call was reached and failed
   std::string failedCall;         // which call that was
   bool outputCallFailed = false;  // a write, sync or close of a file written failed: no success then
+  bool readFailed = false;        // a read of an open file failed
   std::string output;             // the output file's bytes (or standard output's), if any
   bool outputExists = false;
   std::set<std::string> names;     // what the folder holds afterwards
@@ -203,6 +209,8 @@ class FaultWalk {
                                                  "fdatasync", "close",  "ftruncate", "ftruncate64", "fallocate"};
       // The program's messages may fail to reach standard error without changing how it ends.
       run.outputCallFailed = mode == "W" && path != err && Keeping.count(run.failedCall) != 0;
+      run.readFailed = run.failedCall == "read" || run.failedCall == "pread" || run.failedCall == "pread64" ||
+                       run.failedCall == "readv";
       run.failedCall += mode == "W" ? " of " + path : "";
     }
     const std::string output = op_.output.empty() ? out : folder + "/" + op_.output;
@@ -276,6 +284,11 @@ void CheckRun(const Operation& op, const FaultWalk& walk, const Outcome& clean, 
   EXPECT_NE(error, "EINTR") << "an interrupted call taken as an error: " << where;
   EXPECT_NE(run.Exit(), 2) << "a read error taken as the end of the file (count check failed): " << where;
   EXPECT_EQ(run.Exit(), 1) << "not the operation's own error: " << where;
+  // A failed read, write or close is told as what it is, not as bad data or another error.
+  if (op.namesErrors && (run.readFailed || run.outputCallFailed)) {
+    const std::string text = std::strerror(error == "ENOSPC" ? ENOSPC : EIO);
+    EXPECT_NE(run.err.find(text), std::string::npos) << "the error is not named (" << text << "): " << where;
+  }
   // The output is in one of the states the operation allows after a failure.
   const std::optional<std::string> old = walk.OldOutput();
   const bool allowed = (op.keeps & Any) != 0 || (!run.outputExists && (op.keeps & Absent) != 0) ||
