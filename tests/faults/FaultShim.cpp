@@ -1,0 +1,239 @@
+// A preloaded library that makes exactly one system call of a run fail, so that a test can walk a
+// program through every failure path of its file handling: call k of the calls below fails (k from
+// QUARNEL_FAULT_CALL), with the error from QUARNEL_FAULT_ERRNO (EIO, ENOSPC or EINTR). Only the calls
+// that can fail that way on Linux are counted: every call for EIO; writes, syncs, closes, creating
+// opens, links and renames for ENOSPC; reads and writes for EINTR. When the call fails, a line
+// "<k> <call>", followed for a call on a descriptor by " W <path>" (a regular file open for writing) or
+// " - <path>", is appended to the file QUARNEL_FAULT_LOG, so the test knows that the run went that far
+// and what failed (a run whose log stays empty made fewer calls than k: the walk is over). A failed
+// close still closes the descriptor, as Linux does.
+//
+// Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
+// quarnel_fault_arm() (a test program that wants its own start-up left alone). Everything else goes
+// straight to the next definition (the C library, or the sanitizer runtime in front of it).
+//
+// This library is built without sanitizers: a sanitized binary started with it preloaded needs
+// ASAN_OPTIONS=verify_asan_link_order=0.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum Kind : unsigned {
+  Any = 0,
+  Write = 1,   // can report a full disk
+  Stream = 2,  // can be interrupted before it moved a byte
+  Create = 4,  // an open that can make a file (a full disk of inodes)
+};
+
+struct Plan {
+  long target = 0;  // the call that fails; 0: none
+  int error = 0;
+  const char* log = nullptr;
+  bool armed = false;
+};
+
+std::atomic<long> calls{0};
+std::atomic<bool> armed{false};
+
+const Plan& ThePlan() {
+  static const Plan plan = [] {
+    Plan p;
+    if (const char* k = std::getenv("QUARNEL_FAULT_CALL")) p.target = std::strtol(k, nullptr, 10);
+    const char* e = std::getenv("QUARNEL_FAULT_ERRNO");
+    if (e == nullptr || std::strcmp(e, "EIO") == 0) {
+      p.error = EIO;
+    } else if (std::strcmp(e, "ENOSPC") == 0) {
+      p.error = ENOSPC;
+    } else if (std::strcmp(e, "EINTR") == 0) {
+      p.error = EINTR;
+    } else {
+      p.target = 0;  // an error this library does not know fails nothing
+    }
+    p.log = std::getenv("QUARNEL_FAULT_LOG");
+    const char* wait = std::getenv("QUARNEL_FAULT_WAIT_ARM");
+    p.armed = wait == nullptr || std::strcmp(wait, "1") != 0;
+    return p;
+  }();
+  return plan;
+}
+
+template <typename F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+bool Applies(unsigned kind, int error) {
+  if (error == ENOSPC) return (kind & (Write | Create)) != 0;
+  if (error == EINTR) return (kind & Stream) != 0;
+  return true;
+}
+
+// What the failed call was working on, for the test to judge the outcome by: "W <path>" for a regular
+// file open for writing (a failed write, sync or close of it must not end in success), "- <path>" for
+// any other descriptor, nothing for a call on a path.
+std::string DescriptorText(int fd) {
+  if (fd < 0) return "";
+  static auto realFstat = Next<int (*)(int, struct stat*)>("fstat");
+  static auto realReadlink = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+  const bool regular = realFstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char path[4096] = "?";
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = realReadlink(self.c_str(), path, sizeof path - 1);
+  path[n > 0 ? n : 1] = '\0';
+  return std::string(writable && regular ? " W " : " - ") + path;
+}
+
+void Record(long k, const char* call, int fd) {
+  const Plan& plan = ThePlan();
+  if (plan.log == nullptr) return;
+  static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
+  static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static auto realClose = Next<int (*)(int)>("close");
+  const std::string line = std::to_string(k) + " " + call + DescriptorText(fd) + "\n";
+  const int log = realOpen(plan.log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (log < 0) return;
+  realWrite(log, line.data(), line.size());
+  realClose(log);
+}
+
+// True when this call is the one to fail; errno is then set to the planned error. fd: the descriptor
+// the call works on, or -1.
+bool Fails(const char* call, unsigned kind, int fd) {
+  const Plan& plan = ThePlan();
+  if (plan.target <= 0 || !(plan.armed || armed.load())) return false;
+  if (!Applies(kind, plan.error)) return false;
+  const long k = calls.fetch_add(1) + 1;
+  if (k != plan.target) return false;
+  Record(k, call, fd);
+  errno = plan.error;
+  return true;
+}
+
+unsigned OpenKind(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? Create : Any; }
+
+bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
+}  // namespace
+
+extern "C" {
+
+void quarnel_fault_arm() { armed.store(true); }
+
+#define QUARNEL_FORWARD(ret, name, params, args, kind, fd) \
+  ret name params {                                        \
+    static auto real = Next<ret(*) params>(#name);         \
+    if (Fails(#name, kind, fd)) return -1;                 \
+    return real args;                                      \
+  }
+
+// The calls that the C library declares as never throwing must say so here too.
+#define QUARNEL_FORWARD_NOTHROW(ret, name, params, args, kind, fd) \
+  ret name params noexcept {                                       \
+    static auto real = Next<ret(*) params>(#name);                 \
+    if (Fails(#name, kind, fd)) return -1;                         \
+    return real args;                                              \
+  }
+
+#define QUARNEL_OPEN(name)                                          \
+  int name(const char* path, int flags, ...) {                      \
+    static auto real = Next<int (*)(const char*, int, ...)>(#name); \
+    mode_t mode = 0;                                                \
+    if (TakesMode(flags)) {                                         \
+      va_list ap;                                                   \
+      va_start(ap, flags);                                          \
+      mode = static_cast<mode_t>(va_arg(ap, unsigned));             \
+      va_end(ap);                                                   \
+    }                                                               \
+    if (Fails(#name, OpenKind(flags), -1)) return -1;               \
+    return real(path, flags, mode);                                 \
+  }
+
+#define QUARNEL_OPENAT(name)                                             \
+  int name(int dir, const char* path, int flags, ...) {                  \
+    static auto real = Next<int (*)(int, const char*, int, ...)>(#name); \
+    mode_t mode = 0;                                                     \
+    if (TakesMode(flags)) {                                              \
+      va_list ap;                                                        \
+      va_start(ap, flags);                                               \
+      mode = static_cast<mode_t>(va_arg(ap, unsigned));                  \
+      va_end(ap);                                                        \
+    }                                                                    \
+    if (Fails(#name, OpenKind(flags), -1)) return -1;                    \
+    return real(dir, path, flags, mode);                                 \
+  }
+
+QUARNEL_OPEN(open)
+QUARNEL_OPEN(open64)
+QUARNEL_OPENAT(openat)
+QUARNEL_OPENAT(openat64)
+QUARNEL_FORWARD(int, creat, (const char* path, mode_t mode), (path, mode), Create, -1)
+QUARNEL_FORWARD(int, mkstemp, (char* pattern), (pattern), Create, -1)
+QUARNEL_FORWARD(int, mkostemp, (char* pattern, int flags), (pattern, flags), Create, -1)
+QUARNEL_FORWARD(int, fallocate, (int fd, int mode, off_t at, off_t length), (fd, mode, at, length), Write, fd)
+QUARNEL_FORWARD(ssize_t, read, (int fd, void* buf, size_t n), (fd, buf, n), Stream, fd)
+QUARNEL_FORWARD(ssize_t, pread, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
+QUARNEL_FORWARD(ssize_t, pread64, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
+QUARNEL_FORWARD(ssize_t, readv, (int fd, const struct iovec* v, int n), (fd, v, n), Stream, fd)
+QUARNEL_FORWARD(ssize_t, write, (int fd, const void* buf, size_t n), (fd, buf, n), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, pwrite, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, pwrite64, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
+QUARNEL_FORWARD(ssize_t, writev, (int fd, const struct iovec* v, int n), (fd, v, n), Write | Stream, fd)
+QUARNEL_FORWARD(int, fsync, (int fd), (fd), Write, fd)
+QUARNEL_FORWARD(int, fdatasync, (int fd), (fd), Write, fd)
+QUARNEL_FORWARD_NOTHROW(int, ftruncate, (int fd, off_t length), (fd, length), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, ftruncate64, (int fd, off_t length), (fd, length), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, link, (const char* from, const char* to), (from, to), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),
+                        (fromDir, from, toDir, to, flags), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, rename, (const char* from, const char* to), (from, to), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, renameat, (int fromDir, const char* from, int toDir, const char* to),
+                        (fromDir, from, toDir, to), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
+                        (fromDir, from, toDir, to, flags), Create, -1)
+QUARNEL_FORWARD_NOTHROW(int, unlink, (const char* path), (path), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, unlinkat, (int dir, const char* path, int flags), (dir, path, flags), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fchmod, (int fd, mode_t mode), (fd, mode), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, fchmodat, (int dir, const char* path, mode_t mode, int flags), (dir, path, mode, flags),
+                        Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fchown, (int fd, uid_t uid, gid_t gid), (fd, uid, gid), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, fchownat, (int dir, const char* path, uid_t uid, gid_t gid, int flags),
+                        (dir, path, uid, gid, flags), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, stat, (const char* path, struct stat* st), (path, st), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, lstat, (const char* path, struct stat* st), (path, st), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, fstat, (int fd, struct stat* st), (fd, st), Any, fd)
+QUARNEL_FORWARD_NOTHROW(int, fstatat, (int dir, const char* path, struct stat* st, int flags), (dir, path, st, flags),
+                        Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, access, (const char* path, int mode), (path, mode), Any, -1)
+QUARNEL_FORWARD_NOTHROW(int, faccessat, (int dir, const char* path, int mode, int flags), (dir, path, mode, flags), Any,
+                        -1)
+QUARNEL_FORWARD_NOTHROW(ssize_t, readlink, (const char* path, char* buf, size_t n), (path, buf, n), Any, -1)
+QUARNEL_FORWARD_NOTHROW(ssize_t, readlinkat, (int dir, const char* path, char* buf, size_t n), (dir, path, buf, n), Any,
+                        -1)
+
+// Linux closes the descriptor even when close() reports an error: so does this one.
+int close(int fd) {
+  static auto real = Next<int (*)(int)>("close");
+  const bool fails = Fails("close", Write, fd);
+  const int result = real(fd);
+  if (!fails) return result;
+  errno = ThePlan().error;
+  return -1;
+}
+
+}  // extern "C"
