@@ -10,6 +10,7 @@
 // its end but whose count check failed; 64 a wrong command line. What the operation said goes to
 // standard error. Faults are armed only when the operation starts, so that start-up is left alone.
 
+#include <dlfcn.h>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -26,9 +27,6 @@
 #include "settings/SettingsFile.h"
 #include "tests/hexconv/ScriptedHost.h"
 
-// Defined by the fault library when it is preloaded; absent otherwise.
-extern "C" void quarnel_fault_arm() __attribute__((weak));
-
 namespace quarnel {
 namespace {
 
@@ -37,8 +35,10 @@ constexpr int OwnError = 1;
 constexpr int CountWrong = 2;
 constexpr int Usage = 64;
 
+// quarnel_fault_arm is defined by the fault library when it is preloaded, and absent otherwise. It is
+// looked up at run time: a linker may settle a weak reference of the program itself to nothing.
 void Arm() {
-  if (quarnel_fault_arm != nullptr) quarnel_fault_arm();
+  if (auto* arm = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "quarnel_fault_arm"))) arm();
 }
 
 int Conversion(bool toHex, const std::string& source, const std::string& destination) {
