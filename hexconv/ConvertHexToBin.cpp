@@ -129,6 +129,8 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
       }
       // Every piece but a line's last has an even length, so the last one decides the parity.
       for (;;) {
+        // A piece cut short by a failed read is not judged: the disk failed, not the text.
+        if (piece.atEnd) checkRead();
         std::string_view pairs = piece.text;
         // Cut inside a pair (or inside the marker): the half at the very end is no error, only a loss.
         if (markerRequired && piece.atEnd && pairs.size() % 2 != 0) pairs.remove_suffix(1);
