@@ -73,6 +73,7 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> copies{"quarnel"};
   copies.insert(copies.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> qtArguments{argc > 0 && argv[0] != nullptr ? argv[0] : "quarnel"};
   qtArguments.insert(qtArguments.end(), line.qtArguments.begin(), line.qtArguments.end());
   std::vector<char*> qtArgv;
+  qtArgv.reserve(qtArguments.size() + 1);
   for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());

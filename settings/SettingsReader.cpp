@@ -94,7 +94,7 @@ SideConfig SideFrom(const DigitLine& line) {
 
 // The file is 29 bytes. Reading stops after this many: a longer file is no settings file, and a huge
 // one (or one that never ends) must not hold up the start.
-constexpr std::size_t ReadLimit = 16 * 1024;
+constexpr std::size_t ReadLimit = std::size_t{16} * 1024;
 
 // The text of the settings file as text mode reads it: every CR dropped, the text ended at a 0x1A byte.
 // Empty for a file longer than ReadLimit, which is junk: an empty file takes the defaults silently, as

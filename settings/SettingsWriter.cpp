@@ -51,7 +51,7 @@ std::optional<std::string> FinalTarget(const std::string& path) {
     if (length <= 0 || static_cast<std::size_t>(length) == target.size()) return std::nullopt;
     target.resize(static_cast<std::size_t>(length));
     // A relative target is read from the link's own folder.
-    if (target.front() != '/') target = FolderOf(current) + "/" + target;
+    if (target.front() != '/') target.insert(0, FolderOf(current) + "/");
     current = std::move(target);
   }
   return std::nullopt;
