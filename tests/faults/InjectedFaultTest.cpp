@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/hexconv/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "LetterSpacing.h"
+#include "tests/support/LetterSpacing.h"
 #include "MainWindowFixture.h"
 #include "extract/TExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"

@@ -4,7 +4,7 @@
 
 #include <QFontInfo>
 
-#include "LetterSpacing.h"
+#include "tests/support/LetterSpacing.h"
 #include "platform/Fonts.h"
 
 namespace quarnel::test {

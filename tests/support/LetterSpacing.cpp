@@ -1,4 +1,4 @@
-#include "LetterSpacing.h"
+#include "tests/support/LetterSpacing.h"
 
 #include <QGlyphRun>
 #include <QImage>
