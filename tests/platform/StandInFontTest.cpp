@@ -4,8 +4,8 @@
 
 #include <QFontInfo>
 
-#include "tests/support/LetterSpacing.h"
 #include "platform/Fonts.h"
+#include "tests/support/LetterSpacing.h"
 
 namespace quarnel::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
 #include "tests/hexconv/HexTestDir.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel {

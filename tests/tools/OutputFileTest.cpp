@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "tests/support/ChildProcess.h"
 #include "tests/hexconv/HexTestDir.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 #include "tools/StopSignals.h"

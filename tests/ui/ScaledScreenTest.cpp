@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "tests/support/LetterSpacing.h"
 #include "MainWindowFixture.h"
 #include "extract/TExtractSrcForm.h"
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Fonts.h"
+#include "tests/support/LetterSpacing.h"
 #include "ui/main/FrameTexts.h"
 
 namespace quarnel::test {
