@@ -3,7 +3,8 @@
 #
 # The file list comes from the tree itself, not from git: an unpacked archive has no .git and must be
 # able to build its own payload. Everything is taken except what a build or a person's editor leaves
-# behind, and the globs are checked again at every build, so adding or removing a file repacks.
+# behind or, in a repository, what git ignores; the globs are checked again at every build, so adding or
+# removing a file repacks.
 
 # Top-level entries never packed: build output, version control, personal and tool state.
 set(QUARNEL_PAYLOAD_EXCLUDED_TOP
@@ -13,48 +14,30 @@ set(QUARNEL_PAYLOAD_EXCLUDED_TOP
 set(QUARNEL_PAYLOAD_EXCLUDED_NAME
   "(^|/)(#[^/]*#|\\.#[^/]*|[^/]*~|[^/]*\\.sw[a-p]|\\.DS_Store|[^/]*\\.orig|[^/]*\\.rej|[^/]*\\.pyc|__pycache__/.*)$")
 
-# Sets out_var to regular expressions, matched against paths relative to source_dir, for the patterns
-# of source_dir/.gitignore, so that whatever the project itself calls generated stays out. Understood:
-# "*", "?", "**/", a leading "/" (anchored at the top) and a trailing "/" (a folder); negations ("!")
-# and character classes are not, and such lines are skipped.
-function(quarnel_gitignore_regexes out_var source_dir)
-  set(regexes)
-  if(EXISTS "${source_dir}/.gitignore")
-    file(STRINGS "${source_dir}/.gitignore" lines)
-    foreach(line IN LISTS lines)
-      string(STRIP "${line}" pattern)
-      if(pattern STREQUAL "" OR pattern MATCHES "^[#!]" OR pattern MATCHES "[][\\]")
-        continue()
-      endif()
-      set(folder FALSE)
-      if(pattern MATCHES "/$")
-        set(folder TRUE)
-        string(REGEX REPLACE "/+$" "" pattern "${pattern}")
-      endif()
-      set(anchored FALSE)
-      if(pattern MATCHES "/")
-        set(anchored TRUE)
-        string(REGEX REPLACE "^/" "" pattern "${pattern}")
-      endif()
-      string(REGEX REPLACE "([.+^$|(){}])" "\\\\\\1" pattern "${pattern}")
-      string(REPLACE "**/" "@ANY_FOLDERS@" pattern "${pattern}")
-      string(REPLACE "*" "[^/]*" pattern "${pattern}")
-      string(REPLACE "?" "[^/]" pattern "${pattern}")
-      string(REPLACE "@ANY_FOLDERS@" "(.*/)?" pattern "${pattern}")
-      if(anchored)
-        set(regex "^${pattern}")
-      else()
-        set(regex "(^|/)${pattern}")
-      endif()
-      if(folder)
-        string(APPEND regex "/")
-      else()
-        string(APPEND regex "(/|$)")
-      endif()
-      list(APPEND regexes "${regex}")
-    endforeach()
+# Takes out of the list in files_var (paths relative to source_dir) what git ignores there, read by git
+# itself: every .gitignore of the tree with git's full rules, and the person's own excludes. A tracked
+# file stays, as git keeps it. Without git or outside a repository (an unpacked archive) the fixed
+# lists above stand alone; they name everything this project's own .gitignore does.
+function(quarnel_drop_git_ignored files_var source_dir scratch_dir)
+  find_package(Git QUIET)
+  if(NOT Git_FOUND OR "${${files_var}}" STREQUAL "")
+    return()
   endif()
-  set(${out_var} "${regexes}" PARENT_SCOPE)
+  set(asked "${scratch_dir}/payload-candidates.txt")
+  list(JOIN ${files_var} "\n" text)
+  file(WRITE "${asked}" "${text}\n")
+  # Status 0: some are ignored; 1: none; anything else (128: not a repository): nothing to drop.
+  execute_process(COMMAND "${GIT_EXECUTABLE}" check-ignore --stdin
+                  WORKING_DIRECTORY "${source_dir}" INPUT_FILE "${asked}"
+                  OUTPUT_VARIABLE ignored RESULT_VARIABLE status ERROR_QUIET)
+  file(REMOVE "${asked}")
+  if(NOT status EQUAL 0)
+    return()
+  endif()
+  string(REPLACE "\n" ";" ignored "${ignored}")
+  set(kept ${${files_var}})
+  list(REMOVE_ITEM kept ${ignored})
+  set(${files_var} ${kept} PARENT_SCOPE)
 endfunction()
 
 # Sets out_var to the payload's files, relative to source_dir, sorted.
@@ -81,10 +64,7 @@ function(quarnel_payload_files out_var source_dir binary_dir)
     endif()
   endforeach()
   list(FILTER files EXCLUDE REGEX "${QUARNEL_PAYLOAD_EXCLUDED_NAME}")
-  quarnel_gitignore_regexes(ignored "${source_dir}")
-  foreach(regex IN LISTS ignored)
-    list(FILTER files EXCLUDE REGEX "${regex}")
-  endforeach()
+  quarnel_drop_git_ignored(files "${source_dir}" "${binary_dir}")
   list(SORT files)
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
@@ -109,7 +89,7 @@ function(quarnel_add_source_payload target_name tool_target)
   list(JOIN files "\n" listText)
   set(listText "${listText}\n")
   set(oldText "")
-  if(EXISTS "${listFile}")
+  if(EXISTS "${listFile}")  # the first configure of a build folder has none yet
     file(READ "${listFile}" oldText)
   endif()
   if(NOT oldText STREQUAL listText)

@@ -109,6 +109,7 @@ TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
                                          "README.md",
                                          "cmake/Mod.cmake",
                                          "game/Board.h",
+                                         "game/keep.log",  // named by a negation in the .gitignore
                                          "scripts/install-deps",
                                          "tests/settings/settings.cfg"};
   const std::vector<std::string> dropped = {".git/HEAD", ".git/objects/ab/cdef", "build/asan/CMakeCache.txt",
@@ -117,10 +118,18 @@ TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
                                             // named by the tree's own .gitignore
                                             "artifacts/shot.png", "game/run.log", "tests/e2e/deep/out.txt",
                                             "tests/cache/x"};
+  // A repository of its own, so that git reads the tree's .gitignore; the files it makes are left as
+  // they are (a .git/HEAD of "x" would be no repository at all).
+  fs::create_directories(tree);
+  int status;
+  const std::string init = RunCommand("git init -q " + Quoted(tree.string()) + " 2>&1", status);
+  ASSERT_EQ(status, 0) << init;
   for (const auto& f : kept) WriteBytes((tree / f).string(), "x");
   WriteBytes((tree / ".gitignore").string(),
-             "# generated\n/artifacts/\n*.log\ntests/**/out.txt\n  cache/  \n\n!game/run.log\n");
-  for (const auto& f : dropped) WriteBytes((tree / f).string(), "x");
+             "# generated\n/artifacts/\n*.log\ntests/**/out.txt\ncache/  \n\n!game/keep.log\n");
+  for (const auto& f : dropped) {
+    if (!fs::exists(tree / f)) WriteBytes((tree / f).string(), "x");
+  }
   WriteBytes((tree / "CMakeLists.txt").string(),
              "cmake_minimum_required(VERSION 3.25)\nproject(T LANGUAGES NONE)\n"
              "include(\"" QUARNEL_PACK_SCRIPT
@@ -128,7 +137,6 @@ TEST(PackSources, FileListLeavesOutBuildOutputVersionControlAndEditorFiles) {
              "quarnel_payload_files(files \"${PROJECT_SOURCE_DIR}\" \"${PROJECT_BINARY_DIR}\")\n"
              "list(JOIN files \"\\n\" text)\n"
              "file(WRITE \"${PROJECT_BINARY_DIR}/list.txt\" \"${text}\\n\")\n");
-  int status;
   const std::string output = RunCommand(
       Quoted(CMake) + " -S " + Quoted(tree.string()) + " -B " + Quoted((tree / "out").string()) + " 2>&1", status);
   ASSERT_EQ(status, 0) << output;
