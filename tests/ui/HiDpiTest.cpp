@@ -35,12 +35,12 @@ class HiDpiTest : public MainWindowTest {
 };
 
 TEST_F(HiDpiTest, TheFrameHasTheScreensPixelsAndTheWindowShowsThemOneForOne) {
-  EXPECT_EQ(form->backBuffer.size(), QSize(784, 692));
-  EXPECT_EQ(form->backBuffer.devicePixelRatio(), 2.0);
+  EXPECT_EQ(form->Renderer().backBuffer.size(), QSize(784, 692));
+  EXPECT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 2.0);
   EXPECT_EQ(form->ClientArea()->size(), QSize(392, 346)) << "window pixels as ever";
   const QImage shown = form->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown.size(), QSize(784, 692));
-  EXPECT_EQ(shown, form->backBuffer.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(shown, form->Renderer().backBuffer.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
@@ -59,14 +59,14 @@ TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
     form->state = MatchState{};
     c.arrange(form->state);
     form->DrawFrame();
-    EXPECT_GT(MixedBlocks(form->backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
+    EXPECT_GT(MixedBlocks(form->Renderer().backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
   }
 }
 
 TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
   // The grid: every window pixel becomes a uniform 2 x 2 block, so its lines keep their hard edges.
-  EXPECT_EQ(MixedBlocks(form->backBuffer, 36, 40, 356, 280), 0);
-  EXPECT_EQ(QColor(form->backBuffer.pixel(72, 80)), QColor(255, 0, 0));
+  EXPECT_EQ(MixedBlocks(form->Renderer().backBuffer, 36, 40, 356, 280), 0);
+  EXPECT_EQ(QColor(form->Renderer().backBuffer.pixel(72, 80)), QColor(255, 0, 0));
   // The marks: no blended colour, only the picture's own (its white left out shows the black behind).
   form->state.board = 0;
   PlaceMark(form->state.board, 8, XMark);
@@ -81,7 +81,7 @@ TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
     int foreign = 0, marked = 0;
     for (int y = 2 * r.Top; y < 2 * r.Bottom; ++y) {
       for (int x = 2 * r.Left; x < 2 * r.Right; ++x) {
-        const QRgb p = form->backBuffer.pixel(x, y) | 0xFF000000u;
+        const QRgb p = form->Renderer().backBuffer.pixel(x, y) | 0xFF000000u;
         foreign += own.contains(p) ? 0 : 1;
         marked += p != qRgb(0, 0, 0) ? 1 : 0;
       }
