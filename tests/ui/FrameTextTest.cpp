@@ -98,9 +98,8 @@ TEST_P(FrameTextTest, DrawsItsTextWordForWordInItsPlace) {
   form->DrawFrame();
   const QImage expected = Expected(t);
   ASSERT_GT(CountColour(expected, t.colour, 0, 0, expected.width(), expected.height()), 20);
-  const QImage box = form->Renderer()
-                         .backBuffer.copy(t.x, t.y, expected.width(), expected.height())
-                         .convertToFormat(QImage::Format_RGB32);
+  const QImage& frame = form->Renderer().backBuffer;
+  const QImage box = frame.copy(t.x, t.y, expected.width(), expected.height()).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(box, expected) << "the frame's box of \"" << t.text << "\" shows something else";
 }
 
