@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/NextModal.h"
 
 namespace quarnel {
 namespace {
@@ -92,20 +92,11 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsCaptions) {
   EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"q", "done"}));
 }
 
-// Runs action on the message box that the code under test is about to open.
-void WhenBoxOpens(std::function<void(QMessageBox&)> action) {
-  QTimer::singleShot(0, [action] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    action(*box);
-  });
-}
-
 TEST(QtDialogs, MessageBoxHasKindCaptionIconAndReturnsTheButton) {
   QtDialogs dialogs;
   QString caption;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  WhenBoxOpens([&](QMessageBox& box) {
+  test::OnNextModal<QMessageBox> answer([&](QMessageBox& box) {
     caption = box.windowTitle();
     icon = box.icon();
     box.button(QMessageBox::No)->click();
@@ -114,7 +105,7 @@ TEST(QtDialogs, MessageBoxHasKindCaptionIconAndReturnsTheButton) {
   EXPECT_EQ(caption, "Error");
   EXPECT_EQ(icon, QMessageBox::Critical);
 
-  WhenBoxOpens([&](QMessageBox& box) {
+  test::OnNextModal<QMessageBox> answerAgain([&](QMessageBox& box) {
     caption = box.windowTitle();
     icon = box.icon();
     box.button(QMessageBox::Ok)->click();
@@ -126,7 +117,7 @@ TEST(QtDialogs, MessageBoxHasKindCaptionIconAndReturnsTheButton) {
 
 TEST(QtDialogs, ClosingAYesNoCancelBoxAnswersCancel) {
   QtDialogs dialogs;
-  WhenBoxOpens([](QMessageBox& box) { box.close(); });
+  test::OnNextModal<QMessageBox> answer([](QMessageBox& box) { box.close(); });
   EXPECT_EQ(dialogs.ShowMessage("Overwrite?", MessageKind::Error, MessageButtons::YesNoCancel), MessageResult::Cancel);
 }
 
@@ -134,7 +125,7 @@ TEST(QtDialogs, StandardErrorBoxHasTheTitleAndTheStopIcon) {
   QtDialogs dialogs;
   QString caption, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  WhenBoxOpens([&](QMessageBox& box) {
+  test::OnNextModal<QMessageBox> answer([&](QMessageBox& box) {
     caption = box.windowTitle();
     text = box.text();
     icon = box.icon();

@@ -11,45 +11,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/NextModal.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel {
 namespace {
-
-// Runs action on the message box the code under test opens next. Should the box still be open after a
-// few seconds, the watchdog closes it and fails the test instead of letting it hang.
-class OnNextBox {
- public:
-  explicit OnNextBox(std::function<void(QMessageBox&)> action) {
-    QTimer::singleShot(0, [action] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) {
-        ADD_FAILURE() << "no message box open";
-        return;
-      }
-      action(*box);
-    });
-    watchdog_.setSingleShot(true);
-    QObject::connect(&watchdog_, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "the message box did not close";
-        box->done(QMessageBox::Cancel);
-      }
-    });
-    watchdog_.start(5000);
-  }
-
- private:
-  QTimer watchdog_;
-};
 
 void Press(QMessageBox& box, Qt::Key key) {
   QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &box;
@@ -59,7 +32,7 @@ void Press(QMessageBox& box, Qt::Key key) {
 TEST(QtDialogs, TheDefaultOfAYesNoCancelBoxIsYes) {
   QtDialogs dialogs;
   bool yesIsDefault = false;
-  OnNextBox answer([&](QMessageBox& box) {
+  test::OnNextModal<QMessageBox> answer([&](QMessageBox& box) {
     yesIsDefault = box.defaultButton() == box.button(QMessageBox::Yes);
     Press(box, Qt::Key_Return);
   });
@@ -91,36 +64,10 @@ TEST(QtDialogs, EveryWayOfLeavingABoxGivesItsAnswer) {
   };
   QtDialogs dialogs;
   for (const KeyCase& c : cases) {
-    OnNextBox answer(c.act);
+    test::OnNextModal<QMessageBox> answer(c.act);
     EXPECT_EQ(dialogs.ShowMessage("Question", MessageKind::Plain, c.buttons), c.expected) << c.label;
   }
 }
-
-// Runs action on the file dialog the code under test opens next; a watchdog closes one left open.
-class OnNextFileDialog {
- public:
-  explicit OnNextFileDialog(std::function<void(QFileDialog&)> action) {
-    QTimer::singleShot(0, [action] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        ADD_FAILURE() << "no file dialog open";
-        return;
-      }
-      action(*dialog);
-    });
-    watchdog_.setSingleShot(true);
-    QObject::connect(&watchdog_, &QTimer::timeout, [] {
-      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "the file dialog did not close";
-        dialog->reject();
-      }
-    });
-    watchdog_.start(15000);
-  }
-
- private:
-  QTimer watchdog_;
-};
 
 // The names the dialog's list offers (shown and enabled) once its folder has been read.
 std::vector<std::string> OfferedNames(QFileDialog& dialog) {
@@ -154,15 +101,17 @@ TEST(QtDialogs, FileDialogFiltersShowTheirDescriptionsAndMatchByTheirPatterns) {
       "Any File (*.*)|*.*|Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)|*.zip; *.rar; *.tar; *.gz; *.7z";
 
   std::vector<std::string> captions, anyFile, compressed;
-  OnNextFileDialog answer([&](QFileDialog& dialog) {
-    if (auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo")) {
-      for (int i = 0; i < combo->count(); ++i) captions.push_back(combo->itemText(i).toStdString());
-    }
-    anyFile = OfferedNames(dialog);
-    dialog.selectNameFilter(dialog.nameFilters().value(1));
-    compressed = OfferedNames(dialog);
-    dialog.reject();
-  });
+  test::OnNextModal<QFileDialog> answer(
+      [&](QFileDialog& dialog) {
+        if (auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+          for (int i = 0; i < combo->count(); ++i) captions.push_back(combo->itemText(i).toStdString());
+        }
+        anyFile = OfferedNames(dialog);
+        dialog.selectNameFilter(dialog.nameFilters().value(1));
+        compressed = OfferedNames(dialog);
+        dialog.reject();
+      },
+      std::chrono::seconds(15));  // the dialog reads its folder in the background
   QtDialogs dialogs;
   EXPECT_EQ(dialogs.OpenFile({filter, 0, folder.PathOf("README")}), std::nullopt);
 
@@ -181,16 +130,18 @@ TEST(QtDialogs, FileDialogsBelongToTheActiveWindowAndMessageBoxesToNone) {
   ASSERT_EQ(QApplication::activeWindow(), &window);
 
   QWidget* fileDialogParent = &window;
-  OnNextFileDialog answer([&](QFileDialog& dialog) {
-    fileDialogParent = dialog.parentWidget();
-    dialog.reject();
-  });
+  test::OnNextModal<QFileDialog> answer(
+      [&](QFileDialog& dialog) {
+        fileDialogParent = dialog.parentWidget();
+        dialog.reject();
+      },
+      std::chrono::seconds(15));
   QtDialogs dialogs;
   EXPECT_EQ(dialogs.SaveFile({"Any File (*.*)|*.*", 0, ""}), std::nullopt);
   EXPECT_EQ(fileDialogParent, &window);
 
   QWidget* boxParent = &window;
-  OnNextBox close([&](QMessageBox& box) {
+  test::OnNextModal<QMessageBox> close([&](QMessageBox& box) {
     boxParent = box.parentWidget();
     box.done(QMessageBox::Ok);
   });

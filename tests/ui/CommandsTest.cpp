@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, ExitDuringContinuousPlayOfTwoComputersSavesAndStopsEveryt
   EXPECT_TRUE(form->state.gameOver);
   EXPECT_FALSE(form->state.continuous);
   EXPECT_TRUE(form->ImagesReleased());
-  EXPECT_TRUE(form->backBuffer.isNull());
-  EXPECT_TRUE(form->gridBitmap.isNull());
+  EXPECT_TRUE(form->Renderer().backBuffer.isNull());
+  EXPECT_TRUE(form->Renderer().gridBitmap.isNull());
   EXPECT_EQ(form->state.gamesPlayed, gamesAtExit) << "the game during which Exit came is not counted";
   EXPECT_EQ(form->framesDrawn, framesAtExit) << "nothing drawn after Exit";
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n000\r\n000\r\n010\r\n"));

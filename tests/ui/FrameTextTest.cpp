@@ -98,8 +98,8 @@ TEST_P(FrameTextTest, DrawsItsTextWordForWordInItsPlace) {
   form->DrawFrame();
   const QImage expected = Expected(t);
   ASSERT_GT(CountColour(expected, t.colour, 0, 0, expected.width(), expected.height()), 20);
-  const QImage box =
-      form->backBuffer.copy(t.x, t.y, expected.width(), expected.height()).convertToFormat(QImage::Format_RGB32);
+  const QImage& frame = form->Renderer().backBuffer;
+  const QImage box = frame.copy(t.x, t.y, expected.width(), expected.height()).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(box, expected) << "the frame's box of \"" << t.text << "\" shows something else";
 }
 
@@ -118,10 +118,10 @@ QByteArray Digest(const QImage& image) {
 // ratios: their digests were taken from the frames of that program. A changed pixel anywhere fails.
 TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
   CreateForm();
-  ASSERT_EQ(form->backBuffer.devicePixelRatio(), 1.0);
-  ASSERT_EQ(form->backBuffer.size(), QSize(392, 346));
+  ASSERT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 1.0);
+  ASSERT_EQ(form->Renderer().backBuffer.size(), QSize(392, 346));
   form->DrawFrame();
-  EXPECT_EQ(Digest(form->backBuffer), "ecd15ba908c6842988bf2ed0706077fda58c4320") << "the first frame";
+  EXPECT_EQ(Digest(form->Renderer().backBuffer), "ecd15ba908c6842988bf2ed0706077fda58c4320") << "the first frame";
   MatchState& s = form->state;
   s = Busy();
   s.xToMove = false;
@@ -131,17 +131,18 @@ TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
   }
   form->framesDrawn = 41;
   form->DrawFrame();
-  EXPECT_EQ(Digest(form->backBuffer), "109632bcbf13e133c5b0a201b454d605030fc06b") << "a frame during a game";
+  EXPECT_EQ(Digest(form->Renderer().backBuffer), "109632bcbf13e133c5b0a201b454d605030fc06b") << "a frame during a game";
   s.winner = 1;
   s.resultText = "X Wins!!! O takes a swim.";
   PlaceMark(s.board, 7, XMark);
   form->DrawFrame();
-  EXPECT_EQ(Digest(form->backBuffer), "2efdf94b02a9a01a25dea047348bf69c1274a6b7") << "X's win, drawn transparent";
+  EXPECT_EQ(Digest(form->Renderer().backBuffer), "2efdf94b02a9a01a25dea047348bf69c1274a6b7")
+      << "X's win, drawn transparent";
   s.winner = 0;
   s.resultText = "TIE!!! X and O had a cat fight.";
   s.showFrames = false;
   form->DrawFrame();
-  EXPECT_EQ(Digest(form->backBuffer), "aebc51e017cf3ad633fbee1998b975a84bdd05ed") << "a tie";
+  EXPECT_EQ(Digest(form->Renderer().backBuffer), "aebc51e017cf3ad633fbee1998b975a84bdd05ed") << "a tie";
 }
 
 }  // namespace

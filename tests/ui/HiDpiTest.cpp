@@ -2,6 +2,9 @@
 // text drawn at the screen's density, the 16-colour pictures enlarged as pixel art, input unchanged.
 #include <QSet>
 
+#include <cmath>
+#include <utility>
+
 #include "MainWindowFixture.h"
 #include "ui/main/Pictures.h"
 
@@ -35,12 +38,12 @@ class HiDpiTest : public MainWindowTest {
 };
 
 TEST_F(HiDpiTest, TheFrameHasTheScreensPixelsAndTheWindowShowsThemOneForOne) {
-  EXPECT_EQ(form->backBuffer.size(), QSize(784, 692));
-  EXPECT_EQ(form->backBuffer.devicePixelRatio(), 2.0);
+  EXPECT_EQ(form->Renderer().backBuffer.size(), QSize(784, 692));
+  EXPECT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 2.0);
   EXPECT_EQ(form->ClientArea()->size(), QSize(392, 346)) << "window pixels as ever";
   const QImage shown = form->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown.size(), QSize(784, 692));
-  EXPECT_EQ(shown, form->backBuffer.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(shown, form->Renderer().backBuffer.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
@@ -59,14 +62,14 @@ TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
     form->state = MatchState{};
     c.arrange(form->state);
     form->DrawFrame();
-    EXPECT_GT(MixedBlocks(form->backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
+    EXPECT_GT(MixedBlocks(form->Renderer().backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
   }
 }
 
 TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
   // The grid: every window pixel becomes a uniform 2 x 2 block, so its lines keep their hard edges.
-  EXPECT_EQ(MixedBlocks(form->backBuffer, 36, 40, 356, 280), 0);
-  EXPECT_EQ(QColor(form->backBuffer.pixel(72, 80)), QColor(255, 0, 0));
+  EXPECT_EQ(MixedBlocks(form->Renderer().backBuffer, 36, 40, 356, 280), 0);
+  EXPECT_EQ(QColor(form->Renderer().backBuffer.pixel(72, 80)), QColor(255, 0, 0));
   // The marks: no blended colour, only the picture's own (its white left out shows the black behind).
   form->state.board = 0;
   PlaceMark(form->state.board, 8, XMark);
@@ -81,13 +84,80 @@ TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
     int foreign = 0, marked = 0;
     for (int y = 2 * r.Top; y < 2 * r.Bottom; ++y) {
       for (int x = 2 * r.Left; x < 2 * r.Right; ++x) {
-        const QRgb p = form->backBuffer.pixel(x, y) | 0xFF000000u;
+        const QRgb p = form->Renderer().backBuffer.pixel(x, y) | 0xFF000000u;
         foreign += own.contains(p) ? 0 : 1;
         marked += p != qRgb(0, 0, 0) ? 1 : 0;
       }
     }
     EXPECT_EQ(foreign, 0) << "cell " << cell;
     EXPECT_GT(marked, 4 * 300) << "cell " << cell;
+  }
+}
+
+// What a frame's board area must show at ratio device pixels per window pixel, from the pictures alone:
+// each device pixel shows the picture pixel nearest its centre (the 80 x 60 grid stretched over the
+// board, a mark's 88 x 64 over its cell), either of two where the centre lies on their border (within
+// 1/32 of a picture pixel: Qt samples in fixed point), and the pictures' white shows the black behind
+// them. Returns the board's device pixels that show anything else: a blend, or a picture moved or sized
+// by as little as one device pixel.
+int BoardPixelsAmiss(const QImage& frame, const TQRNForm& form, BoardWord board, qreal ratio) {
+  const QImage grid = GridPicture(), x = XPicture(), o = OPicture();
+  // The picture pixels along one axis nearest the window coordinate at, the picture's size pixels
+  // stretched over [from, to): one, or two on a border.
+  auto nearest = [](double at, int from, int to, int size) {
+    const double s = (at - from) * size / (to - from);
+    const int i = static_cast<int>(std::lround(s));
+    const bool border = i > 0 && i < size && std::abs(s - i) < 1.0 / 32;
+    return border ? std::pair{i - 1, i} : std::pair{static_cast<int>(s), static_cast<int>(s)};
+  };
+  auto shows = [&](QRgb shown, const QImage& picture, const Rect& r, double px, double py) {
+    const auto [x0, x1] = nearest(px, r.Left, r.Right, picture.width());
+    const auto [y0, y1] = nearest(py, r.Top, r.Bottom, picture.height());
+    for (const int sx : {x0, x1}) {
+      for (const int sy : {y0, y1}) {
+        const QRgb p = picture.pixel(sx, sy) | 0xFF000000u;
+        if (shown == (p == qRgb(255, 255, 255) ? qRgb(0, 0, 0) : p)) return true;
+      }
+    }
+    return false;
+  };
+  const Rect& b = form.boardRect;
+  int amiss = 0;
+  for (int dy = qRound(b.Top * ratio); dy < qRound(b.Bottom * ratio); ++dy) {
+    for (int dx = qRound(b.Left * ratio); dx < qRound(b.Right * ratio); ++dx) {
+      const double px = (dx + 0.5) / ratio, py = (dy + 0.5) / ratio;
+      const QImage* picture = &grid;
+      const Rect* r = &b;
+      for (int cell = 0; cell < CellCount; ++cell) {
+        const Rect& c = form.cellRects[cell];
+        const Mark mark = MarkAt(board, cell);
+        if (mark == 0 || px < c.Left || px >= c.Right || py < c.Top || py >= c.Bottom) continue;
+        picture = mark == XMark ? &x : &o;
+        r = &c;
+      }
+      if (!shows(frame.pixel(dx, dy) | 0xFF000000u, *picture, *r, px, py)) ++amiss;
+    }
+  }
+  return amiss;
+}
+
+// Every mark once: X in the corners and the centre, O on the edges.
+BoardWord AllMarks() {
+  BoardWord board = 0;
+  for (int cell = 0; cell < CellCount; ++cell) PlaceMark(board, cell, cell % 2 == 0 ? XMark : OMark);
+  return board;
+}
+
+TEST_F(HiDpiTest, TheBoardIsThePicturesSampledAtTheScreensPixels) {
+  form->state.board = AllMarks();
+  form->DrawFrame();
+  ASSERT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 2.0);
+  EXPECT_EQ(BoardPixelsAmiss(form->Renderer().backBuffer, *form, form->state.board, 2.0), 0) << "the window's frame";
+  // The same rule at the other ratios a screen may have, drawn by a renderer of the same board.
+  for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+    FrameRenderer renderer(form->boardRect, form->cellRects);
+    renderer.Draw(form->state, 1, QSize(TQRNForm::ClientWidth, TQRNForm::ClientHeight), ratio);
+    EXPECT_EQ(BoardPixelsAmiss(renderer.backBuffer, *form, form->state.board, ratio), 0) << "ratio " << ratio;
   }
 }
 

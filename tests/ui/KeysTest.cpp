@@ -1,4 +1,5 @@
-// Playing without a pointer: digit keys place marks through the pointer's path, Ctrl+N and Ctrl+Q.
+// Playing without a pointer: digit keys place marks through the pointer's path, Ctrl+N and Ctrl+Q, and what
+// every modifier does to each of them.
 #include <QAction>
 
 #include "MainWindowFixture.h"
@@ -61,22 +62,95 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"PadPageDown", Qt::Key_PageDown, Pad, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, KeysThatPlayNoCellAreNotMoves) {
-  struct Case {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-  };
-  const Case others[] = {
-      {Qt::Key_0, {}},
-      {Qt::Key_0, Qt::KeypadModifier},
-      {Qt::Key_5, Qt::ControlModifier},
-      {Qt::Key_5, Qt::AltModifier},
-      {Qt::Key_Home, {}},
-      {Qt::Key_Up, {}},  // arrows off the keypad
-      {Qt::Key_X, {}},
-  };
-  for (const Case& c : others) EXPECT_EQ(TQRNForm::CellOfKey(c.key, c.modifiers), -1) << c.key;
+// What each modifier does to a key that plays a cell: Ctrl, Alt and Meta take it away (the desktop has
+// its own uses for them); Shift does not, since a key is judged by what it types (a layout whose digits
+// need Shift still types a digit, and one whose Shift turns the digit into punctuation types none), and
+// a keypad key keeps its place whatever Shift and Num Lock make it send.
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier, Alt = Qt::AltModifier,
+                                Meta = Qt::MetaModifier;
+
+struct ModifierRow {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int cell;  // -1: no cell, and the key is no move
+};
+
+const ModifierRow ModifierRows[] = {
+    {"5", Qt::Key_5, Main, 4},
+    {"Shift+5 where digits need Shift", Qt::Key_5, Shift, 4},
+    {"Shift+5 where it types %", Qt::Key_Percent, Shift, -1},
+    {"Ctrl+5", Qt::Key_5, Ctrl, -1},
+    {"Alt+5", Qt::Key_5, Alt, -1},
+    {"Meta+5", Qt::Key_5, Meta, -1},
+    {"Ctrl+Shift+5", Qt::Key_5, Ctrl | Shift, -1},
+    {"0", Qt::Key_0, Main, -1},
+    {"KP5", Qt::Key_5, Pad, 4},
+    {"Shift+KP5", Qt::Key_5, Pad | Shift, 4},
+    {"Shift+KP7 with Num Lock on sends Home", Qt::Key_Home, Pad | Shift, 8},
+    {"Ctrl+KP5", Qt::Key_5, Pad | Ctrl, -1},
+    {"Alt+KP5", Qt::Key_5, Pad | Alt, -1},
+    {"Meta+KP5", Qt::Key_5, Pad | Meta, -1},
+    {"Ctrl+KP7 with Num Lock off", Qt::Key_Home, Pad | Ctrl, -1},
+    {"Meta+KP7 with Num Lock off", Qt::Key_Home, Pad | Meta, -1},
+    {"KP0", Qt::Key_0, Pad, -1},
+    {"Home off the keypad", Qt::Key_Home, Main, -1},
+    {"Up off the keypad", Qt::Key_Up, Main, -1},
+    {"Shift+Home off the keypad", Qt::Key_Home, Shift, -1},
+    {"X", Qt::Key_X, Main, -1},
+};
+
+// Each row through the window's own key handling, outside a match: a key that plays a cell records it
+// as a pointer release there would; any other leaves the last one alone.
+TEST_F(MainWindowTest, EveryModifierWithTheKeysThatPlayCells) {
+  CreateForm();
+  for (const ModifierRow& row : ModifierRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(TQRNForm::CellOfKey(row.key, row.modifiers), row.cell);
+    form->state.clickedCell = -7;
+    Type(row.key, row.modifiers);
+    EXPECT_EQ(form->state.clickedCell, row.cell >= 0 ? row.cell : -7);
+    EXPECT_EQ(form->state.board, 0u);
+  }
 }
+
+enum class Command { None, Start, Exit };
+
+struct ShortcutRow {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  Command command;
+};
+
+void PrintTo(const ShortcutRow& row, std::ostream* os) { *os << row.name; }
+
+class ShortcutTest : public MainWindowTest, public ::testing::WithParamInterface<ShortcutRow> {};
+
+// A command's keys are exact: the same key with another modifier added, or without its own, is no command.
+TEST_P(ShortcutTest, StartsExitsOrDoesNothing) {
+  const ShortcutRow& row = GetParam();
+  CreateForm();
+  SetTwoComputersWithoutDelay();
+  Type(row.key, row.modifiers);
+  EXPECT_EQ(form->state.matchStarted, row.command == Command::Start);
+  EXPECT_EQ(form->state.ties, row.command == Command::Start ? 1 : 0) << "two Smart Alecs tie";
+  EXPECT_EQ(form->state.exiting, row.command == Command::Exit);
+  EXPECT_EQ(form->ImagesReleased(), row.command == Command::Exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ShortcutTest,
+    ::testing::Values(
+        ShortcutRow{"CtrlN", Qt::Key_N, Ctrl, Command::Start}, ShortcutRow{"N", Qt::Key_N, Main, Command::None},
+        ShortcutRow{"CtrlShiftN", Qt::Key_N, Ctrl | Shift, Command::None},
+        ShortcutRow{"AltN", Qt::Key_N, Alt, Command::None}, ShortcutRow{"MetaN", Qt::Key_N, Meta, Command::None},
+        ShortcutRow{"F3", Qt::Key_F3, Main, Command::Start}, ShortcutRow{"ShiftF3", Qt::Key_F3, Shift, Command::None},
+        ShortcutRow{"CtrlF3", Qt::Key_F3, Ctrl, Command::None}, ShortcutRow{"MetaF3", Qt::Key_F3, Meta, Command::None},
+        ShortcutRow{"CtrlQ", Qt::Key_Q, Ctrl, Command::Exit}, ShortcutRow{"Q", Qt::Key_Q, Main, Command::None},
+        ShortcutRow{"CtrlShiftQ", Qt::Key_Q, Ctrl | Shift, Command::None},
+        ShortcutRow{"AltQ", Qt::Key_Q, Alt, Command::None}, ShortcutRow{"MetaQ", Qt::Key_Q, Meta, Command::None}),
+    [](const ::testing::TestParamInfo<ShortcutRow>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, AKeyOutsideAWaitPlacesNothingAndTheNextWaitForgetsIt) {
   CreateForm();

@@ -44,11 +44,11 @@ class MainWindowTest : public ::testing::Test {
   // Same, but runs action every time condition holds, until the test ends.
   void Whenever(std::function<bool()> condition, std::function<void()> action);
 
-  QColor PixelAt(int x, int y) const { return QColor(form->backBuffer.pixel(x, y)); }
+  QColor PixelAt(int x, int y) const { return QColor(form->Renderer().backBuffer.pixel(x, y)); }
   // Pixels of exactly colour within the rectangle [left, right) x [top, bottom) of the last frame.
   int CountColour(const QImage& frame, const QColor& colour, int left, int top, int right, int bottom) const;
   int CountColour(const QColor& colour, int left, int top, int right, int bottom) const {
-    return CountColour(form->backBuffer, colour, left, top, right, bottom);
+    return CountColour(form->Renderer().backBuffer, colour, left, top, right, bottom);
   }
 
   // The centre of a cell, in client coordinates.

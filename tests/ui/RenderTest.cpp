@@ -20,7 +20,7 @@ TEST_F(MainWindowTest, WindowIsFixedBlackCentredWithItsCaptionAndNoMaximise) {
   EXPECT_LE((form->geometry().center() - screenCentre).manhattanLength(), 4);  // rounding of both centres
   // The widget shows exactly the last frame.
   EXPECT_EQ(form->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32),
-            form->backBuffer.convertToFormat(QImage::Format_RGB32));
+            form->Renderer().backBuffer.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(MainWindowTest, FieldsStartAsTheLayoutSays) {
@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, FieldsStartAsTheLayoutSays) {
                             {262, 130, 342, 190}, {154, 130, 234, 190}, {48, 130, 128, 190},
                             {262, 50, 342, 110},  {154, 50, 234, 110},  {48, 50, 128, 110}};
   for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(form->cellRects[cell], expected[cell]) << cell;
-  EXPECT_EQ(form->gridBitmap.size(), QSize(320, 240));
+  EXPECT_EQ(form->Renderer().gridBitmap.size(), QSize(320, 240));
   EXPECT_TRUE(form->state.gameOver);
   EXPECT_EQ(form->state.winner, -1);
   EXPECT_EQ(form->state.clickedCell, 0);
@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, FieldsStartAsTheLayoutSays) {
 
 TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
   CreateForm();
-  ASSERT_EQ(form->backBuffer.size(), QSize(392, 346));
+  ASSERT_EQ(form->Renderer().backBuffer.size(), QSize(392, 346));
   // The grid's red frame is four pixels wide once enlarged; its white is transparent.
   EXPECT_EQ(PixelAt(36, 40), Red);
   EXPECT_EQ(PixelAt(39, 100), Red);
@@ -78,12 +78,12 @@ TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
 
 TEST_F(MainWindowTest, MarksFillOnlyTheirCellsXRedAndOGreen) {
   CreateForm();
-  const QImage empty = form->backBuffer.copy();
+  const QImage empty = form->Renderer().backBuffer.copy();
   form->state.board = 0;
   PlaceMark(form->state.board, 0, XMark);  // bits 0-1: bottom-right
   PlaceMark(form->state.board, 8, OMark);  // bits 16-17: top-left
   form->DrawFrame();
-  const QImage& frame = form->backBuffer;
+  const QImage& frame = form->Renderer().backBuffer;
   int changedOutside = 0;
   for (int y = 0; y < 346; ++y) {
     for (int x = 0; x < 392; ++x) {
@@ -107,14 +107,14 @@ TEST_F(MainWindowTest, ResultFrameShowsGameOverWithItsShadowUpAndLeftAcrossTheGr
   form->state.winner = 0;
   form->state.resultText = "TIE!!! X and O had a cat fight.";
   form->DrawFrame();
-  const QImage frame = form->backBuffer.copy();
+  const QImage frame = form->Renderer().backBuffer.copy();
   EXPECT_GT(CountColour(frame, NearWhite, 75, 8, 392, 27), 100) << "the tie text at (75, 8)";
   EXPECT_EQ(CountColour(frame, NearWhite, 0, 8, 75, 27), 0);
 
   // Where the near-white "GAME OVER" is, the black one lies 2 pixels up and left, drawn first.
   form->state.winner = -1;
   form->DrawFrame();
-  const QImage withoutResult = form->backBuffer.copy();
+  const QImage withoutResult = form->Renderer().backBuffer.copy();
   int shadowOnGrid = 0;
   for (int y = 122; y < 122 + 19; ++y) {
     for (int x = 135; x < 300; ++x) {
@@ -198,11 +198,11 @@ TEST_F(MainWindowTest, ExitingDrawsNothingAndCountsNothing) {
   CreateForm();
   form->state.exiting = true;
   const int frames = form->framesDrawn;
-  const QImage before = form->backBuffer.copy();
+  const QImage before = form->Renderer().backBuffer.copy();
   form->state.board = 1;
   form->DrawFrame();
   EXPECT_EQ(form->framesDrawn, frames);
-  EXPECT_EQ(form->backBuffer, before);
+  EXPECT_EQ(form->Renderer().backBuffer, before);
   form->ClientArea()->update();
   Settle(30);
   EXPECT_EQ(form->framesDrawn, frames);

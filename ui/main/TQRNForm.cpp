@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
-#include <QPainter>
 
 #include <sys/stat.h>
 #include <ctime>
@@ -13,10 +12,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
-#include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
 #include "ui/main/BoardView.h"
-#include "ui/main/Pictures.h"
 
 namespace quarnel {
 
@@ -48,9 +45,6 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
   BuildMenus();
   BuildKeys();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  font8_ = StandInFont(8);
-  font10_ = StandInFont(10);
-  font14_ = StandInFont(14);
 
   // Qt's backing store already paints the window through an off-screen copy.
   configHeader = ConfigHeader;
@@ -68,17 +62,6 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
   state.winner = -1;
   boardRect = Rect{boardLeft, boardTop, boardLeft + 320, boardTop + 240};
 
-  backBuffer = QImage(0, 0, QImage::Format_RGB32);
-  // The grid is enlarged pixel for pixel (no smoothing), then its white becomes transparent.
-  QImage grid(boardRect.Right - boardRect.Left, boardRect.Bottom - boardRect.Top, QImage::Format_RGB32);
-  {
-    QPainter painter(&grid);
-    painter.drawImage(QRect(0, 0, grid.width(), grid.height()), GridPicture());
-  }
-  gridBitmap = WithWhiteTransparent(grid);
-
-  PrepareMarkPictures(1.0);
-
   const int columnLeft[3] = {boardLeft + 12, boardLeft + 80 + 38, boardLeft + 2 * 80 + 66};
   const int rowTop[3] = {boardTop + 10, boardTop + 60 + 30, boardTop + 2 * 60 + 50};
   for (int cell = 8; cell >= 0; --cell) {
@@ -87,6 +70,7 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
     const int top = rowTop[index / 3];
     cellRects[cell] = Rect{left, top, left + 80, top + 60};
   }
+  renderer_ = std::make_unique<FrameRenderer>(boardRect, cellRects);
 
   adjustSize();
   CentreOnScreen(*this);
@@ -127,17 +111,6 @@ void TQRNForm::JoinSideWindow(QWidget* window) {
 }
 
 QWidget* TQRNForm::ClientArea() const { return view_; }
-
-void TQRNForm::PrepareMarkPictures(qreal ratio) {
-  // Every cell is 80 x 60 window pixels, so the marks are fitted once per pixel ratio, nearest pixel,
-  // keeping their 16 colours: on a denser screen they are enlarged as pixel art, not blurred.
-  const int width = qRound(80 * ratio);
-  const int height = qRound(60 * ratio);
-  xPicture_ = WithWhiteTransparent(XPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  oPicture_ = WithWhiteTransparent(OPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  xPicture_.setDevicePixelRatio(ratio);
-  oPicture_.setDevicePixelRatio(ratio);
-}
 
 void TQRNForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the board, the status, the menus, the pointer and the exit sequence. It owns the
-// match state and is the host that runs matches (they run nested inside its command handlers).
+// The main window: the menus and their commands, the pointer and the keys, the settings and the exit
+// sequence. It owns the match state and is the host that runs matches (they run nested inside its command
+// handlers); FrameRenderer draws its frames, and the window decides when and shows them.
 //
 // The names of the menu items and handlers are the window's form names; the digit at the end only keeps
 // them apart, 1 for Player X and 2 for Player O where an item exists for both sides:
@@ -19,8 +20,8 @@
 //
 // Painting. Qt lets a widget paint only inside its paint event and must not process events there, while
 // a frame here is drawn from anywhere in the match flow and ends by processing events. So:
-// - DrawFrame builds the frame in backBuffer, then "copies it to the window" with a synchronous
-//   repaint() of the client area (outside any paint event), then processes events;
+// - DrawFrame has the renderer build the frame in its backBuffer, then "copies it to the window" with a
+//   synchronous repaint() of the client area (outside any paint event), then processes events;
 // - the client area's paint event only copies backBuffer; a paint request that did not come from
 //   DrawFrame also queues one FormPaint call, which draws a new frame (and counts it) from the event
 //   loop. A FormPaint that runs inside another frame's event processing draws nothing, like any nested
@@ -28,10 +29,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include <QFont>
-#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -40,9 +40,9 @@
 #include "game/MatchState.h"
 #include "game/Random.h"
 #include "settings/SettingsFile.h"
+#include "ui/main/FrameRenderer.h"
 #include "ui/main/MenuTicks.h"
 #include "ui/main/Rect.h"
-#include "ui/main/TextPainter.h"
 
 class QAction;
 class QMenu;
@@ -84,6 +84,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   void SetPayloadSizeProvider(std::function<std::int64_t()> provider) { payloadSize_ = std::move(provider); }
 
   // Handlers. Sender is not examined.
+  // The paint event's handler: draws a frame, as DrawFrame does.
   void FormPaint(QObject* Sender = nullptr);
   void FormMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
   void FormMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -120,8 +121,13 @@ class TQRNForm final : public QMainWindow, public MatchHost {
 
   bool Ticked(const QAction* item) const { return ticks_.Ticked(item); }
   QWidget* ClientArea() const;
-  // Whether the exit sequence has released backBuffer and gridBitmap.
-  bool ImagesReleased() const { return imagesReleased_; }
+  // What draws the frames; its backBuffer holds the last one.
+  const FrameRenderer& Renderer() const { return *renderer_; }
+  // Whether the exit sequence has released the renderer's backBuffer and gridBitmap.
+  bool ImagesReleased() const { return renderer_->Released(); }
+  // For the client area's paint event only: shows the last frame; queues FormPaint unless DrawFrame
+  // itself asked for this paint.
+  void PaintClientArea(QPainter& painter);
   Match& CurrentMatch() { return match_; }
 
   // The About box text.
@@ -173,8 +179,6 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   std::int32_t boardTop = 0;
   Rect boardRect;
   Rect cellRects[9];
-  QImage backBuffer;  // the frame being drawn; client-area sized, 32 bits per pixel
-  QImage gridBitmap;  // the grid enlarged to 320 x 240, white transparent
   bool drawing = false;
   std::int32_t framesDrawn = 0;
   std::string configHeader;
@@ -185,8 +189,6 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   void showEvent(QShowEvent* event) override;
 
  private:
-  friend class BoardView;
-
   void BuildMenus();
   void BuildKeys();
   void LoadSettings();
@@ -196,28 +198,15 @@ class TQRNForm final : public QMainWindow, public MatchHost {
                  QAction* laddy, QAction* smartAlec);
   void SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu);
   void SetDifficulty(QAction* chosen, QAction* doofis, QAction* laddy, QAction* smartAlec);
-  void DrawStatus(QPainter& painter, bool& opaque);
-  void DrawStatistics(QPainter& painter, bool opaque);
-  // Fits the mark pictures to the cells at ratio device pixels per window pixel.
-  void PrepareMarkPictures(qreal ratio);
-  // Called by the client area's paint event: shows the last frame; queues FormPaint unless DrawFrame
-  // itself asked for this paint.
-  void PaintClientArea(QPainter& painter);
 
   LcgRandom random_;
   Match match_{state, *this, random_};
   MenuTicks ticks_;
   BoardView* view_ = nullptr;
-  QImage xPicture_;  // already fitted to the 80 x 60 cells at the frame's pixel ratio, white transparent
-  QImage oPicture_;
-  QFont font8_;  // the stand-in face at 8, 10 and 14 points
-  QFont font10_;
-  QFont font14_;
-  TextPainter text_;
+  std::unique_ptr<FrameRenderer> renderer_;  // made once the board's geometry is known
   bool copyingToWindow_ = false;
   bool formPaintQueued_ = false;
   bool exitStarted_ = false;
-  bool imagesReleased_ = false;
   bool shownBefore_ = false;
   // A side window stays a window of its own, but belongs to this one for the desktop: no taskbar entry
   // of its own, kept above the main window. This window does not own it: whoever made it destroys it,

@@ -40,9 +40,7 @@ void TQRNForm::Exit1Click(QObject*) {
   exitStarted_ = true;
   match_.BeginExit();
   if (ticks_.Ticked(SaveConfigOnExit1)) SaveSettings();
-  backBuffer = QImage();
-  gridBitmap = QImage();
-  imagesReleased_ = true;
+  renderer_->Release();
   RequestApplicationEnd();
 }
 

@@ -16,8 +16,8 @@ int TQRNForm::CellOfKey(int Key, Qt::KeyboardModifiers Shift) {
       {Qt::Key_Home, 7},  {Qt::Key_Up, 8},  {Qt::Key_PageUp, 9}, {Qt::Key_Left, 4},     {Qt::Key_Clear, 5},
       {Qt::Key_Right, 6}, {Qt::Key_End, 1}, {Qt::Key_Down, 2},   {Qt::Key_PageDown, 3},
   };
-  // Ctrl, Alt and Meta with a digit mean something else to the desktop; Shift turns the main row into
-  // punctuation anyway.
+  // Ctrl, Alt and Meta with a digit mean something else to the desktop. Shift is left alone: a key counts
+  // by what it types, a digit where the layout's digits need Shift, punctuation where Shift makes them so.
   if (Shift.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
   int digit = 0;
   if (Key >= Qt::Key_1 && Key <= Qt::Key_9) {

@@ -1,0 +1,103 @@
+#include "ui/main/FrameRenderer.h"
+
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+
+#include "platform/Fonts.h"
+#include "ui/main/FrameTexts.h"
+#include "ui/main/Pictures.h"
+
+namespace quarnel {
+
+namespace {
+
+const QColor NearWhite(254, 255, 255);
+const QColor LightBlue(34, 170, 238);
+const QColor Black(0, 0, 0);
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(const Rect& board, const Rect (&cells)[CellCount])
+    : board_(board), font8_(StandInFont(8)), font10_(StandInFont(10)), font14_(StandInFont(14)) {
+  std::copy(std::begin(cells), std::end(cells), cells_);
+  backBuffer = QImage(0, 0, QImage::Format_RGB32);
+  // The grid is enlarged pixel for pixel (no smoothing), then its white becomes transparent.
+  QImage grid(board.Right - board.Left, board.Bottom - board.Top, QImage::Format_RGB32);
+  {
+    QPainter painter(&grid);
+    painter.drawImage(QRect(0, 0, grid.width(), grid.height()), GridPicture());
+  }
+  gridBitmap = WithWhiteTransparent(grid);
+  FitMarkPictures(1.0);
+}
+
+void FrameRenderer::Draw(const MatchState& state, std::int32_t framesDrawn, QSize size, qreal ratio) {
+  // Drawn in window pixels at the screen's own density, so on a denser screen text and lines come out
+  // sharp rather than as enlarged pixels.
+  if (backBuffer.devicePixelRatio() != ratio || backBuffer.deviceIndependentSize() != QSizeF(size)) {
+    backBuffer = QImage(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+    backBuffer.setDevicePixelRatio(ratio);
+  }
+  if (xPicture_.devicePixelRatio() != ratio) FitMarkPictures(ratio);
+  backBuffer.fill(Black);
+  bool opaque = true;
+  QPainter painter(&backBuffer);
+  painter.drawImage(board_.Left, board_.Top, gridBitmap);
+  for (int cell = 0; cell < CellCount; ++cell) {
+    const Mark mark = MarkAt(state.board, cell);
+    if (mark == XMark) painter.drawImage(cells_[cell].ToQRect(), xPicture_);
+    if (mark == OMark) painter.drawImage(cells_[cell].ToQRect(), oPicture_);
+  }
+  DrawStatus(painter, state, opaque);
+  if (state.showStats) DrawStatistics(painter, state, size.height(), opaque);
+  if (state.showFrames) {
+    text_.DrawLabelled(painter, font8_, 5, 1, QString::fromLatin1(FramesDrawnLabel), framesDrawn, LightBlue, opaque);
+  }
+}
+
+void FrameRenderer::Release() {
+  backBuffer = QImage();
+  gridBitmap = QImage();
+  released_ = true;
+}
+
+void FrameRenderer::FitMarkPictures(qreal ratio) {
+  // The marks are fitted once per pixel ratio, nearest pixel, keeping their 16 colours: on a denser
+  // screen they are enlarged as pixel art, not blurred. Every cell has the same size.
+  const int width = qRound((cells_[0].Right - cells_[0].Left) * ratio);
+  const int height = qRound((cells_[0].Bottom - cells_[0].Top) * ratio);
+  xPicture_ = WithWhiteTransparent(XPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  oPicture_ = WithWhiteTransparent(OPicture().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  xPicture_.setDevicePixelRatio(ratio);
+  oPicture_.setDevicePixelRatio(ratio);
+}
+
+void FrameRenderer::DrawStatus(QPainter& painter, const MatchState& state, bool& opaque) {
+  if (state.winner == -1) {
+    if (state.matchStarted) {
+      text_.Draw(painter, font10_, 5, 20, QString::fromLatin1(state.xToMove ? WaitingOnXText : WaitingOnOText),
+                 NearWhite, opaque);
+    } else {
+      text_.Draw(painter, font14_, 100, 8, QString::fromLatin1(ChallengeText), NearWhite, opaque);
+    }
+    return;
+  }
+  if (state.winner < 0 || state.winner > 2) return;
+  opaque = false;
+  const int resultLeft[3] = {75, 90, 55};
+  text_.Draw(painter, font14_, resultLeft[state.winner], 8, QString::fromStdString(state.resultText), NearWhite,
+             opaque);
+  text_.Draw(painter, font14_, 133, 120, QString::fromLatin1(GameOverText), Black, opaque);
+  text_.Draw(painter, font14_, 135, 122, QString::fromLatin1(GameOverText), NearWhite, opaque);
+}
+
+void FrameRenderer::DrawStatistics(QPainter& painter, const MatchState& state, int clientHeight, bool opaque) {
+  for (const StatisticLine& line : StatisticLines) {
+    text_.DrawLabelled(painter, font8_, line.x, clientHeight - line.fromBottom, QString::fromLatin1(line.label),
+                       state.*line.value, NearWhite, opaque);
+  }
+}
+
+}  // namespace quarnel
