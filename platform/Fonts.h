@@ -19,7 +19,7 @@ constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
 // sit on the pixel grid, as a bitmap face's do. At any other ratio it is not hinted at all. Qt lays a
 // text out at the window's pixel size but draws the glyphs at the device's, and hinting makes the two
 // disagree: "w" hinted at 11 pixels is a pixel wider than its design, while the glyph drawn at 22 is
-// not, so at ratio 2 the words came apart ("brow se"). Unhinted, both follow the design, the letters
+// not, so at ratio 2 the words would come apart ("brow se"). Unhinted, both follow the design, the letters
 // keep their spacing at every ratio, and the device's pixels keep the strokes sharp.
 QFont StandInFont(int points, qreal devicePixelRatio);
 

@@ -114,8 +114,8 @@ QByteArray Digest(const QImage& image) {
   return hash.result().toHex();
 }
 
-// Whole frames at one device pixel per window pixel, as they were before frames learned other pixel
-// ratios: their digests were taken from the frames of that program. A changed pixel anywhere fails.
+// Whole frames at one device pixel per window pixel, which drawing at other ratios must leave exactly
+// as they are: a changed pixel anywhere fails.
 TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
   CreateForm();
   ASSERT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 1.0);
