@@ -52,8 +52,8 @@ WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& pr
       return Refusal("Source and destination are the same file:\n\n" + path + "\n\nConversion aborted.",
                      "Process aborted. Destination is the source file.", WindowTexts::YellowColour);
     case ConversionOutcome::Declined: {
-      WindowTexts texts =
-          Refusal("Conversion process aborted.", "Conversion aborted by user.", WindowTexts::YellowColour);
+      WindowTexts texts = Refusal("Conversion process aborted.", "Conversion aborted by user.",
+                                  WindowTexts::YellowColour);
       texts.boxKind = MessageKind::Plain;
       return texts;
     }
@@ -69,8 +69,8 @@ WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& pr
       return Refusal("Error, source file has invalid hex file header. Process cancelled.",
                      progressNow + " - Process stopped. Invalid or corrupt hex file.", WindowTexts::RedColour);
     case ConversionOutcome::InvalidPairs: {
-      const std::string where =
-          "Error - Process cancelled. Invalid hex pairs encountered at line: " + std::to_string(report.line);
+      const std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
+                                std::to_string(report.line);
       WindowTexts texts = Refusal(where, where + " - Line value: " + report.lineText, WindowTexts::RedColour);
       texts.progressFirst = true;
       return texts;
