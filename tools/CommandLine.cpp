@@ -77,9 +77,9 @@ ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
   HexCommand command;
   bool pairsGiven = false;
   // getopt_long words its own errors, after the name in argv[0]: the program's name, not its path.
-  std::vector<char*> args(argv, argv + argc);
+  std::vector<char*> args(argv, argv + argc + 1);  // with the null pointer that ends argv
   std::string programName = "quarnel-hex";
-  if (!args.empty()) args[0] = programName.data();
+  if (argc > 0) args[0] = programName.data();
   optind = 0;  // glibc: start over, re-reading the environment
   opterr = 1;
   for (;;) {
@@ -103,7 +103,7 @@ ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
     }
   }
 
-  std::vector<std::string> operands(args.begin() + optind, args.end());
+  std::vector<std::string> operands(args.begin() + optind, args.begin() + argc);
   if (operands.empty()) return Refuse("missing command: to-hex or to-bin");
   if (operands[0] == "to-hex") {
     command.action = HexCommand::Action::ToHex;

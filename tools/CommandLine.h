@@ -26,8 +26,8 @@ struct ParsedCommandLine {
   std::string error;
 };
 
-// argv as main() receives it; argv[0] is not looked at. getopt_long's state is reset first, so the
-// function may be called more than once.
+// argv as main() receives it (argv[argc] null); argv[0] is not looked at. getopt_long's state is
+// reset first, so the function may be called more than once.
 ParsedCommandLine ParseHexCommandLine(int argc, char** argv);
 
 // The --help text, and the line that follows a usage error.
