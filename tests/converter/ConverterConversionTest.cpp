@@ -322,6 +322,27 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// What the progress field shows behind an outcome's box: the invalid-pairs result is there already, in
+// red, quoting the line the box names; every other box stands in front of the busy text, and the field
+// changes once it is answered.
+TEST_F(ConversionTest, ProgressFieldBehindTheOutcomeBox) {
+  std::vector<std::string> behind;
+  dialogs.onShow = [&](const ShownDialog& shown) {
+    if (shown.type == ShownDialog::Type::Message) behind.push_back(form->ProgressEdit->text().toStdString());
+  };
+  ChooseSource(Write("odd.hex.txt", Header + "\r\nodd.bin\r\n4869\r\r\nABC\r\nZZ"));
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(behind, std::vector<std::string>{
+                        "Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: ABC"});
+
+  behind.clear();
+  ChooseSource(Write("hi.hex.txt", Header + "\r\nhi.bin\r\nZZ"));
+  Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ");
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(behind, std::vector<std::string>{"Preparing to convert..."});
+  EXPECT_EQ(form->ProgressEdit->text(), "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
+}
+
 TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   // The first megabyte of this test program: machine code, tables and strings, every kind of byte.
   const std::string original = ReadBytes("/proc/self/exe").substr(0, 1'000'000);
