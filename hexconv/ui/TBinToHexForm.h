@@ -77,7 +77,6 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   // The progress field's text, and its colour.
   std::string ProgressText() const;
   WindowTexts::Colour ProgressColour() const;
-  void SetProgressColour(WindowTexts::Colour colour);
 
   // Controls and dialogs. The window owns the controls (Qt parents); the dialogs are the settings
   // the next run of each file dialog opens with.

@@ -18,6 +18,14 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+void SetTextColour(QLineEdit& edit, WindowTexts::Colour colour) {
+  const QColor text(colour.red, colour.green, colour.blue);
+  QPalette palette = edit.palette();
+  palette.setColor(QPalette::Active, QPalette::Text, text);
+  palette.setColor(QPalette::Inactive, QPalette::Text, text);
+  edit.setPalette(palette);
+}
+
 }  // namespace
 
 void TBinToHexForm::BrowseSrcBtnClick(QObject* /*Sender*/) {
@@ -87,7 +95,7 @@ void TBinToHexForm::EnterBusyState() {
         static_cast<QWidget*>(DestFileEdit), static_cast<QWidget*>(HexPairsCSpinEdit)}) {
     input->setEnabled(false);
   }
-  SetProgressColour(WindowTexts::BusyColour);
+  SetTextColour(*ProgressEdit, WindowTexts::BusyColour);
   ProgressEdit->setText(WindowTexts::PreparingText);
   StopBtn->setEnabled(true);
 }
@@ -109,14 +117,6 @@ void TBinToHexForm::SetProgressText(const std::string& text) {
   ProgressEdit->setText(Q(text));
   // Show the start of a long result rather than its end.
   ProgressEdit->setCursorPosition(0);
-}
-
-void TBinToHexForm::SetProgressColour(WindowTexts::Colour colour) {
-  const QColor text(colour.red, colour.green, colour.blue);
-  QPalette palette = ProgressEdit->palette();
-  palette.setColor(QPalette::Active, QPalette::Text, text);
-  palette.setColor(QPalette::Inactive, QPalette::Text, text);
-  ProgressEdit->setPalette(palette);
 }
 
 WindowTexts::Colour TBinToHexForm::ProgressColour() const {
@@ -143,7 +143,7 @@ MessageResult TBinToHexForm::AskToReplace(const std::string& path) {
 void TBinToHexForm::Report(const ConversionReport& report) {
   const WindowTexts texts = WindowTextsFor(report, ProgressText());
   auto showProgress = [&] {
-    if (texts.colour) SetProgressColour(*texts.colour);
+    if (texts.colour) SetTextColour(*ProgressEdit, *texts.colour);
     SetProgressText(texts.progress);
   };
   if (texts.progressFirst) showProgress();
