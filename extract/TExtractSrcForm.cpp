@@ -14,8 +14,9 @@
 
 #include "extract/PayloadDecoder.h"
 #include "files/BinaryFileWriter.h"
-#include "files/FileFacts.h"
 #include "files/WriteWait.h"
+#include "hexconv/DestinationQuestions.h"
+#include "hexconv/WindowTexts.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
@@ -38,9 +39,32 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry, QC
   return button;
 }
 
-void ShowAborted() {
-  CurrentDialogs().ShowMessage("Conversion process aborted.", MessageKind::Plain, MessageButtons::Ok);
+// The converter window's box for an outcome concerning path; the extraction has no progress field for
+// the rest of what the converter shows.
+void ShowBoxOf(ConversionOutcome outcome, const std::string& path) {
+  ConversionReport report;
+  report.outcome = outcome;
+  report.path = path;
+  const WindowTexts texts = WindowTextsFor(report, {});
+  if (texts.box) CurrentDialogs().ShowMessage(*texts.box, texts.boxKind, MessageButtons::Ok);
 }
+
+// The overwrite questions as the converter window asks them, with this window's save dialog and
+// destination field.
+class ExtractQuestions final : public DestinationQuestions {
+ public:
+  explicit ExtractQuestions(TExtractSrcForm& form) : form_(form) {}
+  MessageResult AskToReplace(const std::string& path) override {
+    return CurrentDialogs().ShowMessage(OverwriteQuestion(path), MessageKind::Error, MessageButtons::YesNoCancel);
+  }
+  std::optional<std::string> RunSaveDialog() override { return form_.SaveDlg.Execute(); }
+  void SetDestinationText(const std::string& path) override {
+    form_.DestFileEdit->setText(QString::fromStdString(path));
+  }
+
+ private:
+  TExtractSrcForm& form_;
+};
 
 }  // namespace
 
@@ -123,26 +147,11 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   Dialogs& dialogs = CurrentDialogs();
   std::string path = DestFileEdit->text().toStdString();
 
-  // Only a file (or a link, which is never written through unasked) is replaced; a folder or a FIFO
-  // goes straight to the open and its message, a device is written as it is. The save dialog asks about
-  // the files it can see; a dangling link it takes for a new name, so the question comes again for it.
-  while (DestinationExists(path)) {
-    const MessageResult answer = dialogs.ShowMessage(
-        "Destination file already exists:\n\n" + path + "\n\nOverwrite this file?", MessageKind::Error,
-        MessageButtons::YesNoCancel);
-    if (answer == MessageResult::Yes) break;
-    if (answer != MessageResult::No) {
-      ShowAborted();
-      return;
-    }
-    const std::optional<std::string> chosen = SaveDlg.Execute();
-    if (!chosen) {
-      ShowAborted();
-      return;
-    }
-    path = *chosen;
-    DestFileEdit->setText(QString::fromStdString(path));
-    if (!IsDanglingLink(path)) break;
+  // There is no source to compare with: the only refusal is the person's.
+  ExtractQuestions questions(*this);
+  if (ConfirmReplace(questions, {}, path)) {
+    ShowBoxOf(ConversionOutcome::Declined, path);
+    return;
   }
 
   // From here on a new destination must be chosen before the next extraction, whatever happens.
@@ -157,9 +166,7 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
     return !endRequested_;
   };
   if (!file.Open(path, WriteWait(keepWaiting))) {
-    dialogs.ShowMessage(
-        "Unable to open / create file for writing:\n\n" + path + "\n\nPlease make sure the disk is accessible.",
-        MessageKind::Error, MessageButtons::Ok);
+    ShowBoxOf(ConversionOutcome::DestinationUnopenable, path);
     return;
   }
   SetWidgetCursor(*this, CursorShape::Hourglass);

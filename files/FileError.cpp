@@ -5,6 +5,9 @@
 namespace quarnel {
 
 FileError::FileError(const std::string& action, const std::string& path, int errorNumber)
-    : std::runtime_error(action + ":\n\n" + path + "\n\n" + std::strerror(errorNumber)) {}
+    : std::runtime_error(action + ":\n\n" + path + "\n\n" + std::strerror(errorNumber)),
+      action_(action),
+      path_(path),
+      errorNumber_(errorNumber) {}
 
 }  // namespace quarnel

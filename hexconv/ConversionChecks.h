@@ -1,6 +1,7 @@
 #pragma once
 // The steps both conversions take before they open any file, and the reports they share.
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -22,15 +23,13 @@ std::optional<ConversionOutcome> CheckDestination(ConverterHost& host, const std
 std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, const std::string& source,
                                                            std::string& destination, bool confirmOverwrite);
 
-// The refusal of a destination that is the source file itself.
-ConversionOutcome ReportSameFile(ConverterHost& host, const std::string& destination);
+// Reports an outcome that concerns path alone (SameFile, SourceUnreadable, DestinationUnopenable, ...)
+// and returns it. errorNumber: the system's reason, where the caller knows it.
+ConversionOutcome ReportRefusal(ConverterHost& host, ConversionOutcome outcome, const std::string& path,
+                                int errorNumber = 0);
 
-// The two open failures, reported as both conversions report them.
-ConversionOutcome ReportUnreadableSource(ConverterHost& host, const std::string& source);
-ConversionOutcome ReportUnopenableDestination(ConverterHost& host, const std::string& destination);
-
-// The exception path: the error's own message in the standard error box, then the box naming the
-// routine ("ConvertBinToHex", "ConvertHexToBin"). The caller closes its files and sets the progress field.
-void ReportConversionError(ConverterHost& host, const std::string& message, const char* routine);
+// Notes in report what an error raised while converting says of itself: its message, and for a file's
+// error the operation, the file and the system's error number.
+void NoteFailure(ConversionReport& report, const std::exception& error);
 
 }  // namespace quarnel

@@ -115,10 +115,12 @@ int PercentDone(double done, double size) { return static_cast<int>(static_cast<
 ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size, bool countsBySize,
                           TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
                           int pairsPerLine) {
-  int percent = 0;
-  auto cancelled = [&] {
-    host.SetProgressText(std::to_string(percent) + "% - Process cancelled by user.");
-    return ConversionOutcome::Stopped;
+  ConversionReport report;
+  report.direction = ConversionDirection::ToHex;
+  auto ended = [&](ConversionOutcome outcome) {
+    report.outcome = outcome;
+    host.Report(report);
+    return outcome;
   };
   try {
     Put(destination, host.HexHeaderText() + "\n", destinationPath);
@@ -140,9 +142,9 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     double bytesRead = 0;  // the block lengths of the measured part, whatever the reads delivered
     double bytesConverted = 0;
     while (bytesRead < measured) {
-      percent = PercentDone(bytesRead, measured);
-      host.SetProgressText(std::string(static_cast<std::size_t>(percent), '-'));
-      if (stopRequested()) return cancelled();
+      report.percent = PercentDone(bytesRead, measured);
+      host.SetProgressText(std::string(static_cast<std::size_t>(report.percent), '-'));
+      if (stopRequested()) return ended(ConversionOutcome::Stopped);
       double block = bytesRead + ReadBlock >= measured ? measured - bytesRead : static_cast<double>(ReadBlock);
       // A source that shrank since it was measured delivers less: only what arrived is converted,
       // and the count check below then tells.
@@ -157,7 +159,7 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
       if (got == 0) break;
       bytesConverted += static_cast<double>(got);
       hex.Convert(readBuffer.get(), got);
-      if (stopRequested()) return cancelled();
+      if (stopRequested()) return ended(ConversionOutcome::Stopped);
     }
     hex.Finish();
     Put(destination, "\n", destinationPath);
@@ -166,25 +168,19 @@ ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::op
     source.Close();
     if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
 
-    std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(hex.Digits());
-    if (static_cast<double>(hex.Digits()) == 2 * (countsBySize ? measured : bytesConverted)) {
-      host.SetProgressText(result + " (correct count)");
-      return ConversionOutcome::Completed;
-    }
-    host.SetProgressColour(ConverterHost::YellowColour);
-    host.SetProgressText(result + " (count NOT correct)");
-    return ConversionOutcome::CountNotCorrect;
+    report.written = hex.Digits();
+    const bool countCorrect = static_cast<double>(hex.Digits()) == 2 * (countsBySize ? measured : bytesConverted);
+    return ended(countCorrect ? ConversionOutcome::Completed : ConversionOutcome::CountNotCorrect);
   } catch (const WriteGivenUp&) {
     // Stop (or the end of the program) while a reader kept the destination waiting.
     source.Close();
     destination.Close();
-    return cancelled();
+    return ended(ConversionOutcome::Stopped);
   } catch (const std::exception& error) {
-    ReportConversionError(host, error.what(), "ConvertBinToHex");
+    NoteFailure(report, error);
+    ended(ConversionOutcome::Failed);
     source.Close();
     destination.Close();
-    host.SetProgressColour(ConverterHost::RedColour);
-    host.SetProgressText(std::to_string(percent) + "% - Error occured. Process stopped.");
     return ConversionOutcome::Failed;
   }
 }
@@ -200,9 +196,11 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   BinaryFileReader source;
   TextFileWriter destination;
   std::optional<double> size = FileSizeOf(sourcePath);
-  if (!size || !source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+  if (!size || !source.Open(sourcePath)) {
+    return ReportRefusal(host, ConversionOutcome::SourceUnreadable, sourcePath);
+  }
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
-    return ReportUnopenableDestination(host, destinationPath);
+    return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, destinationPath);
   }
   return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
 }
@@ -212,9 +210,11 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& end
   host.ClearStopRequested();
   BinaryFileReader source;
   TextFileWriter destination;
-  if (!source.OpenDescriptor(::dup(ends.source), ends.sourceName)) return ReportUnreadableSource(host, ends.sourceName);
+  if (!source.OpenDescriptor(::dup(ends.source), ends.sourceName)) {
+    return ReportRefusal(host, ConversionOutcome::SourceUnreadable, ends.sourceName);
+  }
   if (!destination.OpenDescriptor(::dup(ends.destination))) {
-    return ReportUnopenableDestination(host, ends.destinationName);
+    return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, ends.destinationName);
   }
   return Convert(host, source, ends.sourceSize, false, destination, ends.destinationName, nameLine, pairsPerLine);
 }

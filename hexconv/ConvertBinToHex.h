@@ -9,10 +9,11 @@
 namespace quarnel {
 
 // Turns the file at sourcePath into a hex text file at destinationPath, pairsPerLine (1 to 200) digit
-// pairs a line. Says everything through host: progress, questions, every failure; the outcome is for
-// callers that need one. Memory stays fixed whatever the size of the file. The file is read to its end
-// whatever size it reports; the count check compares the digits with twice that size, so a file whose
-// size lied (one under /proc, one that grew or shrank) converts whole and says " (count NOT correct)".
+// pairs a line. Shows its progress and asks its questions through host, and reports there how it
+// ended (the outcome it also returns). Memory stays fixed whatever the size of the file. The file is
+// read to its end whatever size it reports; the count check compares the digits with twice that size,
+// so a file whose size lied (one under /proc, one that grew or shrank) converts whole and ends as
+// CountNotCorrect.
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
                                   int pairsPerLine, bool confirmOverwrite);
 

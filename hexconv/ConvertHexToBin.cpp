@@ -78,7 +78,15 @@ class ByteSink {
 // says that the marker is missing. Otherwise such a text simply ends where it ends.
 ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFileWriter& destination,
                           const std::string& sourcePath, bool markerRequired) {
-  std::int64_t lineNumber = 0;
+  ConversionReport report;
+  report.direction = ConversionDirection::ToBin;
+  report.path = sourcePath;
+  std::int64_t& lineNumber = report.line;
+  auto ended = [&](ConversionOutcome outcome) {
+    report.outcome = outcome;
+    host.Report(report);
+    return outcome;
+  };
   try {
     auto checkRead = [&] {
       if (source.ReadFailed()) throw FileError("Error reading file", sourcePath, source.ErrorNumber());
@@ -90,10 +98,7 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
     bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
     checkRead();
     if (!headerValid) {
-      host.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                       "Error, source file has invalid hex file header. Process cancelled.");
-      host.SetProgressColour(ConverterHost::RedColour);
-      host.SetProgressText(host.ProgressText() + " - Process stopped. Invalid or corrupt hex file.");
+      ended(ConversionOutcome::InvalidHeader);
       source.Close();
       destination.Close();
       return ConversionOutcome::InvalidHeader;
@@ -119,8 +124,7 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
         if (host.StopRequested()) {
           source.Close();
           destination.Close();
-          host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Process cancelled by user.");
-          return ConversionOutcome::Stopped;
+          return ended(ConversionOutcome::Stopped);
         }
       }
       if (!piece.goesOn && piece.text == HexEndMarker) {
@@ -135,11 +139,8 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
         // Cut inside a pair (or inside the marker): the half at the very end is no error, only a loss.
         if (markerRequired && piece.atEnd && pairs.size() % 2 != 0) pairs.remove_suffix(1);
         if (pairs.size() % 2 != 0 || !sink.Append(pairs)) {
-          std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
-                              std::to_string(lineNumber);
-          host.SetProgressColour(ConverterHost::RedColour);
-          host.SetProgressText(where + " - Line value: " + std::string(lineText));
-          host.ShowMessage(MessageKind::Error, MessageButtons::Ok, where);
+          report.lineText = lineText;
+          ended(ConversionOutcome::InvalidPairs);
           source.Close();
           destination.Close();
           return ConversionOutcome::InvalidPairs;
@@ -154,21 +155,18 @@ ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFil
     sink.Finish();
     source.Close();
     destination.Close();
-    host.SetProgressText("Process completed - Lines converted: " + std::to_string(lineNumber - 1) +
-                         " - Bin bytes written: " + std::to_string(sink.Written()));
-    return markerRequired && !markerFound ? ConversionOutcome::EndMarkerMissing : ConversionOutcome::Completed;
+    report.written = sink.Written();
+    return ended(markerRequired && !markerFound ? ConversionOutcome::EndMarkerMissing : ConversionOutcome::Completed);
   } catch (const WriteGivenUp&) {
     // Stop (or the end of the program) while a reader kept the destination waiting.
     source.Close();
     destination.Abandon();
-    host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Process cancelled by user.");
-    return ConversionOutcome::Stopped;
+    return ended(ConversionOutcome::Stopped);
   } catch (const std::exception& error) {
-    ReportConversionError(host, error.what(), "ConvertHexToBin");
+    NoteFailure(report, error);
+    ended(ConversionOutcome::Failed);
     source.Close();
     destination.Abandon();
-    host.SetProgressColour(ConverterHost::RedColour);
-    host.SetProgressText("Error occured at line " + std::to_string(lineNumber - 1) + " - Process stopped.");
     return ConversionOutcome::Failed;
   }
 }
@@ -183,9 +181,9 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& source
   }
   TextFileReader source;
   BinaryFileWriter destination;
-  if (!source.Open(sourcePath)) return ReportUnreadableSource(host, sourcePath);
+  if (!source.Open(sourcePath)) return ReportRefusal(host, ConversionOutcome::SourceUnreadable, sourcePath);
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
-    return ReportUnopenableDestination(host, destinationPath);
+    return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, destinationPath);
   }
   return Convert(host, source, destination, sourcePath, false);
 }
@@ -194,9 +192,11 @@ ConversionOutcome ConvertHexToBin(ConverterHost& host, const ConversionEnds& end
   host.ClearStopRequested();
   TextFileReader source;
   BinaryFileWriter destination;
-  if (!source.OpenDescriptor(::dup(ends.source))) return ReportUnreadableSource(host, ends.sourceName);
+  if (!source.OpenDescriptor(::dup(ends.source))) {
+    return ReportRefusal(host, ConversionOutcome::SourceUnreadable, ends.sourceName);
+  }
   if (!destination.OpenDescriptor(::dup(ends.destination), ends.destinationName)) {
-    return ReportUnopenableDestination(host, ends.destinationName);
+    return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, ends.destinationName);
   }
   return Convert(host, source, destination, ends.sourceName, true);
 }

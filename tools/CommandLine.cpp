@@ -55,42 +55,7 @@ const option LongOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
 };
-// The leading ":" makes a missing argument come back as ':' instead of '?'.
-constexpr const char* ShortOptions = ":p:n:fvhV";
-
-std::string LongNameOf(int shortName) {
-  for (const option* o = LongOptions; o->name != nullptr; ++o) {
-    if (o->val == shortName) return o->name;
-  }
-  return {};
-}
-
-// element: the "--..." argument getopt_long refused without saying why; the why is found again
-// here, in the words GNU programs use.
-std::string LongOptionError(std::string_view element) {
-  std::string_view name = element.substr(2);
-  bool withValue = name.find('=') != std::string_view::npos;
-  name = name.substr(0, name.find('='));
-  std::vector<const option*> matches;
-  for (const option* o = LongOptions; o->name != nullptr; ++o) {
-    std::string_view full = o->name;
-    if (full == name) {
-      matches.assign(1, o);
-      break;
-    }
-    if (full.starts_with(name)) matches.push_back(o);
-  }
-  if (matches.empty()) return "unrecognized option '" + std::string(element) + "'";
-  if (matches.size() > 1) {
-    std::string text = "option '" + std::string(element) + "' is ambiguous; possibilities:";
-    for (const option* o : matches) text += std::string(" '--") + o->name + "'";
-    return text;
-  }
-  if (withValue && matches[0]->has_arg == no_argument) {
-    return std::string("option '--") + matches[0]->name + "' doesn't allow an argument";
-  }
-  return "unrecognized option '" + std::string(element) + "'";
-}
+constexpr const char* ShortOptions = "p:n:fvhV";
 
 // 1 to 200 in decimal digits only; 0 for anything else.
 int ParsePairs(std::string_view text) {
@@ -111,13 +76,15 @@ ParsedCommandLine Refuse(std::string why) { return {std::nullopt, std::move(why)
 ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
   HexCommand command;
   bool pairsGiven = false;
+  // getopt_long words its own errors, after the name in argv[0]: the program's name, not its path.
+  std::vector<char*> args(argv, argv + argc + 1);  // with the null pointer that ends argv
+  std::string programName = "quarnel-hex";
+  if (argc > 0) args[0] = programName.data();
   optind = 0;  // glibc: start over, re-reading the environment
-  opterr = 0;  // the messages are made here, with the program's own prefix
+  opterr = 1;
   for (;;) {
-    int ch = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr);
+    int ch = getopt_long(argc, args.data(), ShortOptions, LongOptions, nullptr);
     if (ch == -1) break;
-    std::string_view element = optind - 1 < argc && optind >= 1 ? argv[optind - 1] : "";
-    bool longForm = element.starts_with("--");
     switch (ch) {
       case 'p':
         command.pairs = ParsePairs(optarg);
@@ -132,18 +99,11 @@ ParsedCommandLine ParseHexCommandLine(int argc, char** argv) {
       case 'v': command.verbose = true; break;
       case 'h': command.action = HexCommand::Action::Help; return {command, {}};
       case 'V': command.action = HexCommand::Action::Version; return {command, {}};
-      case ':':
-        if (longForm) return Refuse("option '--" + LongNameOf(optopt) + "' requires an argument");
-        return Refuse(std::string("option requires an argument -- '") + static_cast<char>(optopt) + "'");
-      default:
-        if (optopt != 0 && !(longForm && element.find('=') != std::string_view::npos)) {
-          return Refuse(std::string("invalid option -- '") + static_cast<char>(optopt) + "'");
-        }
-        return Refuse(LongOptionError(element));
+      default: return Refuse({});  // getopt_long has said why
     }
   }
 
-  std::vector<std::string> operands(argv + optind, argv + argc);
+  std::vector<std::string> operands(args.begin() + optind, args.begin() + argc);
   if (operands.empty()) return Refuse("missing command: to-hex or to-bin");
   if (operands[0] == "to-hex") {
     command.action = HexCommand::Action::ToHex;

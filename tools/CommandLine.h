@@ -21,11 +21,13 @@ struct HexCommand {
 
 struct ParsedCommandLine {
   std::optional<HexCommand> command;
-  std::string error;  // one line, without the program's name, when command is empty
+  // When command is empty: one line, without the program's name; empty when getopt_long has printed
+  // its own message about an option on stderr already.
+  std::string error;
 };
 
-// argv as main() receives it; argv[0] is not looked at. getopt_long's state is reset first, so the
-// function may be called more than once.
+// argv as main() receives it (argv[argc] null); argv[0] is not looked at. getopt_long's state is
+// reset first, so the function may be called more than once.
 ParsedCommandLine ParseHexCommandLine(int argc, char** argv);
 
 // The --help text, and the line that follows a usage error.

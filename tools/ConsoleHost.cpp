@@ -3,9 +3,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "hexconv/HexFormat.h"
+#include "hexconv/WindowTexts.h"
 #include "tools/StopSignals.h"
 
 namespace quarnel {
@@ -20,23 +23,66 @@ std::size_t TerminalColumns() {
   return 80;
 }
 
+// The system's reason for an open that failed, in the words a user of this program needs; nothing
+// when the report knows none.
+std::string Reason(int error) {
+  if (error == 0) return {};
+  if (error == EINVAL) return " (not a regular file)";  // OpenSource's word for a pipe or a device
+  if (error == ENXIO) return " (no program is reading the named pipe)";
+  if (error == EISDIR) return " (it is a folder)";
+  return std::string(" (") + std::strerror(error) + ")";
+}
+
+std::string CutShort(const ConversionReport& report) {
+  return "missing end marker \"" + std::string(HexEndMarker) + "\" in " + report.path + ": the hex text was cut short";
+}
+
 }  // namespace
 
-std::string OneLine(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find("\n\n", at);
-    if (end == std::string::npos) end = text.size();
-    if (!out.empty()) out += out.back() == ':' ? " " : " - ";
-    for (std::size_t i = at; i < end; ++i) {
-      auto c = static_cast<unsigned char>(text[i]);
-      out.push_back(c == '\n' ? ' ' : c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
-    }
-    at = end + 2;
+std::string ConsoleLine(const ConversionReport& report) {
+  const std::string& path = report.path;
+  switch (report.outcome) {
+    case ConversionOutcome::SourceMissing: return "Source file not found: " + path + " - Conversion aborted.";
+    case ConversionOutcome::SameFile:
+      return "Source and destination are the same file: " + path + " - Conversion aborted.";
+    case ConversionOutcome::Declined:
+      return "Destination file already exists: " + path + " (use --force to replace it)";
+    case ConversionOutcome::SourceUnreadable:
+      return "Unable to open file for reading: " + path + " - Please make sure the disk / file is accessible." +
+             Reason(report.errorNumber);
+    case ConversionOutcome::DestinationUnopenable:
+      return "Unable to open / create file for writing: " + path + " - Please make sure the disk is accessible." +
+             Reason(report.errorNumber);
+    case ConversionOutcome::InvalidHeader: return "Error, source file has invalid hex file header. Process cancelled.";
+    case ConversionOutcome::EndMarkerMissing: return CutShort(report) + " (--partial converts what it holds)";
+    case ConversionOutcome::Failed:
+      if (report.action.empty()) return report.message;
+      return report.action + ": " + path + " - " + std::strerror(report.errorNumber);
+    case ConversionOutcome::InvalidPairs:  // the result text quotes the line
+    case ConversionOutcome::Stopped:
+    case ConversionOutcome::Completed:
+    case ConversionOutcome::CountNotCorrect: break;
   }
-  return out;
+  return ResultLine(report);
+}
+
+std::string PartialWarning(const ConversionReport& report) {
+  return "warning: " + CutShort(report) + "; converted what it holds";
+}
+
+std::string ResultLine(const ConversionReport& report) {
+  return WindowTextsFor(report, WindowTexts::PreparingText).progress;
+}
+
+std::string TerminalSafe(std::string text) {
+  for (char& c : text) {
+    if (c == '\n') {
+      c = ' ';
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      c = '?';
+    }
+  }
+  return text;
 }
 
 std::string ProgressLine(const std::string& text, std::size_t width, std::size_t columns) {
@@ -48,7 +94,7 @@ std::string ProgressLine(const std::string& text, std::size_t width, std::size_t
     line.push_back('[');
     line.append(filled, '#').append(width - filled, ' ').append("] ").append(std::to_string(percent)).push_back('%');
   } else {
-    line = OneLine(text);
+    line = TerminalSafe(text);
   }
   if (columns > 0) line.resize(std::min(line.size(), columns - 1));
   return line;
@@ -59,7 +105,6 @@ ConsoleHost::ConsoleHost(bool force) : force_(force), terminal_(::isatty(STDERR_
 ConsoleHost::~ConsoleHost() { ClearProgressLine(); }
 
 void ConsoleHost::SetProgressText(const std::string& text) {
-  progress_ = text;
   if (!terminal_) return;
   std::string line = ProgressLine(text, BarWidth, TerminalColumns());
   std::fprintf(stderr, "\r%s\033[K", line.c_str());
@@ -68,37 +113,11 @@ void ConsoleHost::SetProgressText(const std::string& text) {
   ProgressLineOnStop(true);
 }
 
-MessageResult ConsoleHost::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) {
-  if (buttons == MessageButtons::YesNoCancel) {
-    // Only the overwrite question has these buttons.
-    if (force_) return MessageResult::Yes;
-    NoteError("Destination file already exists: " + destination_ + " (use --force to replace it)");
-    return MessageResult::Cancel;
-  }
-  // The plain box only repeats what the result text says.
-  if (kind == MessageKind::Error) NoteError(text);
-  return MessageResult::Ok;
-}
-
-void ConsoleHost::ShowStandardError(const std::string& message) { NoteError(message); }
-
 std::string ConsoleHost::HexHeaderText() const { return std::string(HexHeader); }
-
-void ConsoleHost::NoteError(const std::string& text) {
-  if (firstError_.empty()) firstError_ = OneLine(text);
-}
-
-std::string ConsoleHost::FailureLine() const {
-  std::string line = firstError_;
-  std::string result = OneLine(progress_);
-  if (line.empty() || (result.starts_with(line) && result.size() > line.size())) line = result;
-  if (!reason_.empty()) line += " (" + reason_ + ")";
-  return line;
-}
 
 void ConsoleHost::Say(const std::string& text) {
   ClearProgressLine();
-  std::fprintf(stderr, "quarnel-hex: %s\n", OneLine(text).c_str());
+  std::fprintf(stderr, "quarnel-hex: %s\n", TerminalSafe(text).c_str());
   std::fflush(stderr);
 }
 

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
 
   quarnel::ParsedCommandLine parsed = quarnel::ParseHexCommandLine(argc, argv);
   if (!parsed.command) {
-    std::fprintf(stderr, "quarnel-hex: %s\n%s\n", parsed.error.c_str(), quarnel::HexTryHelpText);
+    if (!parsed.error.empty()) std::fprintf(stderr, "quarnel-hex: %s\n", parsed.error.c_str());
+    std::fprintf(stderr, "%s\n", quarnel::HexTryHelpText);
     return ExitUsage;
   }
   const quarnel::HexCommand& command = *parsed.command;

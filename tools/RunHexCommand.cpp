@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 
-#include "files/FileError.h"
 #include "files/OpenFile.h"
 #include "hexconv/ConversionChecks.h"
 #include "hexconv/ConvertBinToHex.h"
@@ -20,14 +18,6 @@ namespace {
 
 constexpr int ExitConverted = 0;
 constexpr int ExitFailed = 1;
-
-// The system's reason, in the words a user of this program needs.
-std::string ReasonFor(int error) {
-  if (error == EINVAL) return "not a regular file";  // OpenSource's word for a pipe or a device
-  if (error == ENXIO) return "no program is reading the named pipe";
-  if (error == EISDIR) return "it is a folder";
-  return std::strerror(error);
-}
 
 // What is left to read of a regular file open on fd, or nothing for a pipe, a terminal, a device.
 std::optional<double> RemainingSize(int fd) {
@@ -71,11 +61,13 @@ class SourceEnd {
   int fd_ = -1;
 };
 
+// Tells the report of a conversion or check that did not succeed: its line, and with --verbose the
+// window's result text where that line is not already it.
 int Failed(const HexCommand& command, ConsoleHost& host) {
-  std::string line = host.FailureLine();
+  const std::string line = ConsoleLine(host.LastReport());
   host.Say(line);
-  std::string result = OneLine(host.ProgressText());
-  if (command.verbose && line.find(result) == std::string::npos) host.Say(result);
+  const std::string result = ResultLine(host.LastReport());
+  if (command.verbose && line != result) host.Say(result);
   return ExitFailed;
 }
 
@@ -86,9 +78,6 @@ int RunHexCommand(const HexCommand& command, ConsoleHost& host) {
   const bool fromStandardInput = command.source == "-";
   const bool toStandardOutput = command.destination == "-";
   std::string destination = command.destination;
-  host.SetDestinationText(destination);
-  // What the window shows while a conversion starts; an invalid header is reported after it.
-  host.StartResultText("Preparing to convert...");
 
   if (!fromStandardInput && CheckSource(host, command.source)) return Failed(command, host);
   if (!toStandardOutput &&
@@ -100,23 +89,21 @@ int RunHexCommand(const HexCommand& command, ConsoleHost& host) {
   if (fromStandardInput) {
     source.UseStandardInput();
   } else if (int error = source.Open(command.source)) {
-    ReportUnreadableSource(host, command.source);
-    host.NoteReason(ReasonFor(error));
+    ReportRefusal(host, ConversionOutcome::SourceUnreadable, command.source, error);
     return Failed(command, host);
   }
   OutputFile output;
   if (int error = output.Open(destination)) {
-    ReportUnopenableDestination(host, destination);
-    host.NoteReason(ReasonFor(error));
+    ReportRefusal(host, ConversionOutcome::DestinationUnopenable, destination, error);
     return Failed(command, host);
   }
   if (!toHex && ::isatty(output.Descriptor()) == 1) {
-    host.NoteError("binary data is not written to a terminal: name a file, or redirect the output");
-    return Failed(command, host);
+    host.Say("binary data is not written to a terminal: name a file, or redirect the output");
+    return ExitFailed;
   }
   // Written straight through, a destination that is the source would be read while it is cut.
   if (output.WritesStraight() && SameFile(source.Descriptor(), output.Descriptor())) {
-    ReportSameFile(host, destination);
+    ReportRefusal(host, ConversionOutcome::SameFile, destination);
     return Failed(command, host);
   }
 
@@ -138,27 +125,32 @@ int RunHexCommand(const HexCommand& command, ConsoleHost& host) {
   }
   // A hex text without its end marker was cut short: a script must not take a prefix for the whole.
   const bool cutShort = outcome == ConversionOutcome::EndMarkerMissing;
-  const std::string cutLine = "missing end marker \"ZZ\" in " + ends.sourceName + ": the hex text was cut short";
   if (cutShort && !command.partial) {
     output.Discard();
-    host.Say(cutLine + " (--partial converts what it holds)");
+    host.Say(ConsoleLine(host.LastReport()));
     return ExitFailed;
   }
   if (outcome != ConversionOutcome::Completed && !cutShort) {
     output.Discard();
     return Failed(command, host);
   }
+  const ConversionReport converted = host.LastReport();
   if (int error = output.Commit(command.force)) {
     if (error == EEXIST) {
-      host.NoteError("Destination file already exists: " + destination + " (use --force to replace it)");
+      ReportRefusal(host, ConversionOutcome::Declined, destination);
     } else {
-      host.NoteError(FileError("Error writing file", ends.destinationName, error).what());
+      ConversionReport failed;
+      failed.outcome = ConversionOutcome::Failed;
+      failed.path = ends.destinationName;
+      failed.errorNumber = error;
+      failed.action = "Error writing file";
+      host.Report(failed);
     }
-    host.Say(host.FailureLine());
+    host.Say(ConsoleLine(host.LastReport()));
     return ExitFailed;
   }
-  if (cutShort) host.Say("warning: " + cutLine + "; converted what it holds");
-  if (command.verbose) host.Say(host.ProgressText());
+  if (cutShort) host.Say(PartialWarning(converted));
+  if (command.verbose) host.Say(ResultLine(converted));
   return ExitConverted;
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "hexconv/ConverterHost.h"
+#include "hexconv/WindowTexts.h"
 #include "platform/Dialogs.h"
 
 class QLabel;
@@ -60,14 +61,12 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   void LeaveBusyState();
 
   // ConverterHost
-  std::string ProgressText() const override;
   void SetProgressText(const std::string& text) override;
-  void SetProgressColour(Colour colour) override;
-  std::string DestinationText() const override;
+  MessageResult AskToReplace(const std::string& path) override;
   void SetDestinationText(const std::string& path) override;
   std::optional<std::string> RunSaveDialog() override;
-  MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) override;
-  void ShowStandardError(const std::string& message) override;
+  // Shows the outcome in the window's words (WindowTexts): boxes, progress text and colour.
+  void Report(const ConversionReport& report) override;
   bool StopRequested() const override { return stopRequested; }
   void ClearStopRequested() override { stopRequested = false; }
   std::string HexHeaderText() const override { return hexHeader; }
@@ -75,8 +74,9 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   // Lets the window's events through; gives the write up after Stop or once the program is to end.
   bool KeepWaitingForDestination() override;
 
-  // The colour of the progress field's text.
-  Colour ProgressColour() const;
+  // The progress field's text, and its colour.
+  std::string ProgressText() const;
+  WindowTexts::Colour ProgressColour() const;
 
   // Controls and dialogs. The window owns the controls (Qt parents); the dialogs are the settings
   // the next run of each file dialog opens with.

@@ -18,6 +18,14 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+void SetTextColour(QLineEdit& edit, WindowTexts::Colour colour) {
+  const QColor text(colour.red, colour.green, colour.blue);
+  QPalette palette = edit.palette();
+  palette.setColor(QPalette::Active, QPalette::Text, text);
+  palette.setColor(QPalette::Inactive, QPalette::Text, text);
+  edit.setPalette(palette);
+}
+
 }  // namespace
 
 void TBinToHexForm::BrowseSrcBtnClick(QObject* /*Sender*/) {
@@ -87,8 +95,8 @@ void TBinToHexForm::EnterBusyState() {
         static_cast<QWidget*>(DestFileEdit), static_cast<QWidget*>(HexPairsCSpinEdit)}) {
     input->setEnabled(false);
   }
-  SetProgressColour(BusyColour);
-  ProgressEdit->setText("Preparing to convert...");
+  SetTextColour(*ProgressEdit, WindowTexts::BusyColour);
+  ProgressEdit->setText(WindowTexts::PreparingText);
   StopBtn->setEnabled(true);
 }
 
@@ -111,21 +119,11 @@ void TBinToHexForm::SetProgressText(const std::string& text) {
   ProgressEdit->setCursorPosition(0);
 }
 
-void TBinToHexForm::SetProgressColour(Colour colour) {
-  const QColor text(colour.red, colour.green, colour.blue);
-  QPalette palette = ProgressEdit->palette();
-  palette.setColor(QPalette::Active, QPalette::Text, text);
-  palette.setColor(QPalette::Inactive, QPalette::Text, text);
-  ProgressEdit->setPalette(palette);
-}
-
-ConverterHost::Colour TBinToHexForm::ProgressColour() const {
+WindowTexts::Colour TBinToHexForm::ProgressColour() const {
   const QColor text = ProgressEdit->palette().color(QPalette::Active, QPalette::Text);
-  return Colour{static_cast<std::uint8_t>(text.red()), static_cast<std::uint8_t>(text.green()),
-                static_cast<std::uint8_t>(text.blue())};
+  return WindowTexts::Colour{static_cast<std::uint8_t>(text.red()), static_cast<std::uint8_t>(text.green()),
+                             static_cast<std::uint8_t>(text.blue())};
 }
-
-std::string TBinToHexForm::DestinationText() const { return DestFileEdit->text().toStdString(); }
 
 void TBinToHexForm::SetDestinationText(const std::string& path) {
   if (isVisible()) DestFileEdit->setText(Q(path));
@@ -138,11 +136,21 @@ std::optional<std::string> TBinToHexForm::RunSaveDialog() {
   return chosen;
 }
 
-MessageResult TBinToHexForm::ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) {
-  return CurrentDialogs().ShowMessage(text, kind, buttons);
+MessageResult TBinToHexForm::AskToReplace(const std::string& path) {
+  return CurrentDialogs().ShowMessage(OverwriteQuestion(path), MessageKind::Error, MessageButtons::YesNoCancel);
 }
 
-void TBinToHexForm::ShowStandardError(const std::string& message) { quarnel::ShowStandardError(message); }
+void TBinToHexForm::Report(const ConversionReport& report) {
+  const WindowTexts texts = WindowTextsFor(report, ProgressText());
+  auto showProgress = [&] {
+    if (texts.colour) SetTextColour(*ProgressEdit, *texts.colour);
+    SetProgressText(texts.progress);
+  };
+  if (texts.progressFirst) showProgress();
+  if (texts.standardError) ShowStandardError(*texts.standardError);
+  if (texts.box) CurrentDialogs().ShowMessage(*texts.box, texts.boxKind, MessageButtons::Ok);
+  if (!texts.progressFirst) showProgress();
+}
 
 void TBinToHexForm::ProcessPendingEvents() { quarnel::ProcessPendingEvents(); }
 

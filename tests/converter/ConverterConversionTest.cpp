@@ -17,7 +17,7 @@
 namespace quarnel::test {
 namespace {
 
-using Colour = ConverterHost::Colour;
+using Colour = WindowTexts::Colour;
 const std::string Header = "KVR_Hex1.0";
 
 using ConversionTest = ConverterWindowTest;
@@ -74,7 +74,7 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
 
   EXPECT_EQ(form->progressAtPumps, (std::vector<std::string>{"", std::string(10, '-'), std::string(20, '-')}));
   EXPECT_EQ(form->ProgressEdit->text(), "20% - Process cancelled by user.");
-  EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
+  EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
   EXPECT_TRUE(form->stopRequested);
   EXPECT_EQ(dialogs.Shown().size(), 1u);  // the one OpenDlg of ChooseSource
   EXPECT_EQ(Enabled(), OtherFileState());
@@ -147,7 +147,7 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   EXPECT_EQ(form->progressAtPumps[0], "Processing line: 31068 - Value: " + pairAt(31068));
   EXPECT_EQ(form->progressAtPumps[1], "Processing line: 62136 - Value: " + pairAt(62136));
   EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 62136 - Process cancelled by user.");
-  EXPECT_EQ(form->ProgressColour(), ConverterHost::BusyColour);
+  EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
   // Fewer bytes than one whole work-buffer load were decoded: nothing reached the file.
   EXPECT_EQ(ReadBytes(PathOf("lines.bin")), "");
   EXPECT_EQ(Enabled(), [] {
@@ -276,9 +276,9 @@ TEST_P(OutcomeTest, ProgressFieldTellsTheOutcomeInItsColour) {
   EXPECT_EQ(ScreenCursor(), CursorShape::Default);
 }
 
-const Colour Busy = ConverterHost::BusyColour;
-const Colour Yellow = ConverterHost::YellowColour;
-const Colour RedText = ConverterHost::RedColour;
+const Colour Busy = WindowTexts::BusyColour;
+const Colour Yellow = WindowTexts::YellowColour;
+const Colour RedText = WindowTexts::RedColour;
 
 std::function<void(OutcomeTest&)> Destination(const std::string& name) {
   return [name](OutcomeTest& t) { t.ChooseDestination(name.front() == '/' ? name : t.PathOf(name)); };
@@ -321,6 +321,27 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// What the progress field shows behind an outcome's box: the invalid-pairs result is there already, in
+// red, quoting the line the box names; every other box stands in front of the busy text, and the field
+// changes once it is answered.
+TEST_F(ConversionTest, ProgressFieldBehindTheOutcomeBox) {
+  std::vector<std::string> behind;
+  dialogs.onShow = [&](const ShownDialog& shown) {
+    if (shown.type == ShownDialog::Type::Message) behind.push_back(form->ProgressEdit->text().toStdString());
+  };
+  ChooseSource(Write("odd.hex.txt", Header + "\r\nodd.bin\r\n4869\r\r\nABC\r\nZZ"));
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(behind, std::vector<std::string>{
+                        "Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: ABC"});
+
+  behind.clear();
+  ChooseSource(Write("hi.hex.txt", Header + "\r\nhi.bin\r\nZZ"));
+  Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ");
+  form->ConvertToBinBtn->click();
+  EXPECT_EQ(behind, std::vector<std::string>{"Preparing to convert..."});
+  EXPECT_EQ(form->ProgressEdit->text(), "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
+}
 
 TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   // The first megabyte of this test program: machine code, tables and strings, every kind of byte.

@@ -38,7 +38,7 @@ TEST_F(BinToHexTest, WorkedExampleByteForByte) {
   EXPECT_EQ(Out(), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
   EXPECT_EQ(Out().size(), 33u);
   EXPECT_EQ(host_.progress, "100% - Process completed. Hex bytes written: 6 (correct count)");
-  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
   // Smaller than one block: one progress point, at 0 %, which empties the bar.
   EXPECT_EQ(host_.pointTexts, std::vector<std::string>{""});
   EXPECT_TRUE(host_.boxes.empty());
@@ -109,7 +109,7 @@ TEST_F(BinToHexTest, StopAtTheFirstPointLeavesHeaderAndNameOnly) {
   EXPECT_EQ(ToHex(RandomBytes(5'000), 25), Outcome::Stopped);
   EXPECT_EQ(Out(), "KVR_Hex1.0\r\nsrc.bin\r\n");
   EXPECT_EQ(host_.progress, "0% - Process cancelled by user.");
-  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
 }
 
 TEST_F(BinToHexTest, StopLaterKeepsTheWrittenLoadsWhichConvertBackToAPrefix) {
@@ -144,7 +144,7 @@ TEST_F(BinToHexTest, SourceShrinkingMidwayIsReportedAsAWrongCount) {
   };
   ASSERT_EQ(ConvertBinToHex(host_, PathOf("src.bin"), PathOf("out.hex.txt"), 25, true), Outcome::CountNotCorrect);
   EXPECT_EQ(host_.progress, "100% - Process completed. Hex bytes written: 300000 (count NOT correct)");
-  EXPECT_EQ(host_.colour, ConverterHost::YellowColour);
+  EXPECT_EQ(host_.colour, WindowTexts::YellowColour);
   EXPECT_TRUE(SameBytes(Out(), ExpectedHexFile(source.substr(0, 150'000), "src.bin", 25)));
 }
 
@@ -156,7 +156,7 @@ TEST_F(BinToHexTest, FullDiskTakesTheErrorPath) {
   EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Error occured in function: ConvertBinToHex()"});
   EXPECT_EQ(host_.progress, "0% - Error occured. Process stopped.");
-  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
 }
 
 TEST_F(BinToHexTest, NameLineIsTheLastComponentWhicheverSeparator) {

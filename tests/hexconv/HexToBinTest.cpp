@@ -43,7 +43,7 @@ TEST_F(HexToBinTest, WorkedExample) {
   EXPECT_EQ(ToBin("KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ"), Outcome::Completed);
   EXPECT_EQ(Out(), "\x48\x69\x21");
   EXPECT_EQ(host_.progress, Completed(4, 3));
-  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
   EXPECT_TRUE(host_.boxes.empty());
   EXPECT_TRUE(host_.pointTexts.empty());  // fewer than 31,068 lines: no event processing at all
 }
@@ -102,7 +102,7 @@ class HexToBinBadLineTest : public HexToBinTest, public ::testing::WithParamInte
 TEST_P(HexToBinBadLineTest, StopsWithTheLineNumberAndText) {
   EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidPairs);
   EXPECT_EQ(host_.progress, InvalidAt(GetParam().line) + " - Line value: " + GetParam().lineText);
-  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
   EXPECT_EQ(host_.boxes[0].text, InvalidAt(GetParam().line));
@@ -132,7 +132,7 @@ TEST_P(HexToBinHeaderTest, RefusesTheFileAndLeavesAnEmptyDestination) {
   WriteBytes(PathOf("out.bin"), "old contents");
   EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidHeader);
   EXPECT_EQ(host_.progress, "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
-  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
   EXPECT_EQ(host_.BoxTexts(),
             std::vector<std::string>{"Error, source file has invalid hex file header. Process cancelled."});
   EXPECT_EQ(Out(), "");
@@ -174,7 +174,7 @@ TEST_F(HexToBinTest, StopAtTheProgressPointKeepsOnlyWholeLoads) {
   host_.stopAtPoint = 1;
   ASSERT_EQ(ToBin(ManyLines(31'070)), Outcome::Stopped);
   EXPECT_EQ(host_.progress, "Processing line: 31068 - Process cancelled by user.");
-  EXPECT_EQ(host_.colour, ConverterHost::BusyColour);
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
   // 3,106,500 bytes were decoded; six whole loads of 500,000 reached the disk.
   EXPECT_TRUE(SameBytes(Out(), std::string(3'000'000, '\xA5')));
 }
@@ -222,7 +222,7 @@ TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
   EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Error occured in function: ConvertHexToBin()"});
   EXPECT_EQ(host_.progress, "Error occured at line 4 - Process stopped.");
-  EXPECT_EQ(host_.colour, ConverterHost::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A converter host driven by a script: answers for the overwrite question and the save dialog are
-// queued up front, a stop can be requested at a given progress point, and everything the conversion
-// says is recorded for the test to check.
+// queued up front, a stop can be requested at a given progress point, and every report is recorded
+// together with what the window shows for it (the window's own wording), for the test to check.
 
 #include <deque>
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "hexconv/ConverterHost.h"
 #include "hexconv/HexFormat.h"
+#include "hexconv/WindowTexts.h"
 
 namespace quarnel {
 
@@ -23,8 +24,8 @@ class ScriptedHost : public ConverterHost {
   };
 
   // What the window shows when a conversion starts (its busy state).
-  std::string progress = "Preparing to convert...";
-  Colour colour = BusyColour;
+  std::string progress = WindowTexts::PreparingText;
+  WindowTexts::Colour colour = WindowTexts::BusyColour;
   std::string destination;
   bool stopRequested = false;
 
@@ -33,15 +34,14 @@ class ScriptedHost : public ConverterHost {
   int stopAtPoint = 0;                                 // Stop pressed at this progress point (1-based)
   std::function<void(int)> atPoint;                    // runs at each progress point, numbered from 1
 
+  // What the window would show, in its order: the overwrite questions and the boxes of the outcome.
   std::vector<Box> boxes;
   std::vector<std::string> standardErrors;
+  std::vector<ConversionReport> reports;
   std::vector<std::string> pointTexts;  // the progress text at each progress point
   int saveDialogRuns = 0;
 
-  std::string ProgressText() const override { return progress; }
   void SetProgressText(const std::string& text) override { progress = text; }
-  void SetProgressColour(Colour c) override { colour = c; }
-  std::string DestinationText() const override { return destination; }
   void SetDestinationText(const std::string& path) override { destination = path; }
   std::optional<std::string> RunSaveDialog() override {
     ++saveDialogRuns;
@@ -50,15 +50,22 @@ class ScriptedHost : public ConverterHost {
     saveChoices.pop_front();
     return choice;
   }
-  MessageResult ShowMessage(MessageKind kind, MessageButtons buttons, const std::string& text) override {
-    boxes.push_back({kind, buttons, text});
-    if (buttons == MessageButtons::Ok) return MessageResult::Ok;
+  MessageResult AskToReplace(const std::string& path) override {
+    boxes.push_back({MessageKind::Error, MessageButtons::YesNoCancel, OverwriteQuestion(path)});
     if (answers.empty()) return MessageResult::Cancel;
     MessageResult answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  void ShowStandardError(const std::string& message) override { standardErrors.push_back(message); }
+  // Records the outcome, and what the window shows for it.
+  void Report(const ConversionReport& report) override {
+    reports.push_back(report);
+    const WindowTexts texts = WindowTextsFor(report, progress);
+    if (texts.standardError) standardErrors.push_back(*texts.standardError);
+    if (texts.box) boxes.push_back({texts.boxKind, MessageButtons::Ok, *texts.box});
+    if (texts.colour) colour = *texts.colour;
+    progress = texts.progress;
+  }
   bool StopRequested() const override { return stopRequested; }
   void ClearStopRequested() override { stopRequested = false; }
   std::string HexHeaderText() const override { return std::string(HexHeader); }

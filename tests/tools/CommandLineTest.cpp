@@ -11,7 +11,9 @@
 #include <regex>
 #pragma GCC diagnostic pop
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,37 +33,285 @@ using CommandLineTest = HexProgramTest;
 
 const std::string TryHelp = "Try 'quarnel-hex --help' for more information.\n";
 
-TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAHintAndTouchNothing) {
-  WriteBytes(PathOf("a"), "x");
-  std::string a = PathOf("a");
-  std::string b = PathOf("b");
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "missing command: to-hex or to-bin"},
-      {{"to-txt", a, b}, "unknown command 'to-txt': to-hex or to-bin"},
-      {{"to-hex", a}, "to-hex needs a source and a destination"},
-      {{"to-bin", a, b, "c"}, "extra operand 'c'"},
-      {{"to-hex", a, b, "--pairs", "0"}, "--pairs takes a number from 1 to 200, not '0'"},
-      {{"to-hex", a, b, "-p", "201"}, "--pairs takes a number from 1 to 200, not '201'"},
-      {{"to-hex", a, b, "--pairs=2x"}, "--pairs takes a number from 1 to 200, not '2x'"},
-      {{"to-hex", a, b, "--pairs"}, "option '--pairs' requires an argument"},
-      {{"to-hex", a, b, "-p"}, "option requires an argument -- 'p'"},
-      {{"to-bin", a, b, "-p", "5"}, "--pairs applies to to-hex only"},
-      {{"to-bin", a, b, "--name", "x"}, "--name applies to to-hex only"},
-      {{"to-hex", a, b, "--partial"}, "--partial applies to to-bin only"},
-      {{"to-hex", a, b, "--frobnicate"}, "unrecognized option '--frobnicate'"},
-      {{"to-hex", a, b, "-x"}, "invalid option -- 'x'"},
-      {{"--ver"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
-      {{"to-hex", a, b, "--pa", "9"}, "option '--pa' is ambiguous; possibilities: '--pairs' '--partial'"},
-      {{"to-hex", a, b, "--force=yes"}, "option '--force' doesn't allow an argument"},
-  };
-  for (const auto& [args, message] : cases) {
-    Result run = Hex(args);
-    EXPECT_EQ(run.Exit(), 2) << message;
-    EXPECT_EQ(run.err, "quarnel-hex: " + message + "\n" + TryHelp);
-    EXPECT_EQ(run.out, "");
+// One run of quarnel-hex as a row of the table below: the files it finds in the test's folder (its
+// current folder), its arguments and standard input, and what it must print, exit with and leave.
+// "$D" in an argument or the expected standard error stands for the test's folder.
+struct Row {
+  std::string name;  // the row's test name
+  std::vector<std::string> args;
+  std::map<std::string, std::string> files;  // name to bytes, written before the run
+  std::string input;                         // standard input
+  int exit = 0;
+  std::string out;
+  std::string err;
+  // The files the run made or changed, with their bytes; every other file keeps its own, and nothing
+  // else is left (no temporary file).
+  std::map<std::string, std::string> after;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class CommandLineTableTest : public HexProgramTest, public ::testing::WithParamInterface<Row> {
+ public:
+  static std::vector<Row> Rows();
+
+ protected:
+  std::string WithFolder(std::string text) const {
+    for (std::size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, folder_.Path().string());
+    return text;
   }
-  EXPECT_EQ(Names(), std::set<std::string>{"a"});
+};
+
+// The one driver of every row.
+TEST_P(CommandLineTableTest, Runs) {
+  const Row& row = GetParam();
+  for (const auto& [name, bytes] : row.files) WriteBytes(PathOf(name), bytes);
+  WriteBytes(PathOf(".stdin"), row.input);
+  std::vector<std::string> args;
+  for (const std::string& arg : row.args) args.push_back(WithFolder(arg));
+  Result run = HexInFolder(args, PathOf(".stdin"));
+  EXPECT_EQ(run.Exit(), row.exit) << run.err;
+  EXPECT_TRUE(SameBytes(run.out, row.out));
+  EXPECT_EQ(run.err, WithFolder(row.err));
+  // Control characters from a file never reach the terminal as they stand.
+  EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) { return c == '\n' || (c >= 0x20 && c != 0x7F); }))
+      << run.err;
+  std::map<std::string, std::string> left = row.files;
+  for (const auto& [name, bytes] : row.after) left[name] = bytes;
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : left) {
+    names.insert(name);
+    EXPECT_TRUE(SameBytes(ReadBytes(PathOf(name)), bytes)) << name;
+  }
+  EXPECT_EQ(Names(), names);
 }
+
+// Hex text files cut short: at a line's end, before the marker's line, inside a line, inside a pair,
+// inside the marker, and after more than one load of bytes had gone out.
+std::vector<std::string> CutShortTexts(const std::string& many) {
+  return {"KVR_Hex1.0\r\nx\r\n4869\r\n", "KVR_Hex1.0\r\nx\r\n4869\r\r\n21", "KVR_Hex1.0\r\nx\r\n48",
+          "KVR_Hex1.0\r\nx\r\n486",      "KVR_Hex1.0\r\nx\r\n4869\r\nZ",    many.substr(0, many.size() - 4)};
+}
+
+// The bytes of the whole pairs a hex text holds after its two header lines, decoded the plain way.
+std::string WholePairsOf(const std::string& text) {
+  std::string digits;
+  for (std::size_t at = text.find("\r\n", text.find("\r\n") + 2) + 2; at < text.size(); ++at) {
+    if (std::isxdigit(static_cast<unsigned char>(text[at]))) digits += text[at];
+  }
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < digits.size(); at += 2) {
+    bytes += static_cast<char>(std::stoi(digits.substr(at, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+std::vector<Row> CommandLineTableTest::Rows() {
+  std::vector<Row> rows;
+  // Usage errors: one line and a hint, exit 2, nothing touched.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> usage = {
+      {{}, "missing command: to-hex or to-bin"},
+      {{"to-txt", "$D/a", "$D/b"}, "unknown command 'to-txt': to-hex or to-bin"},
+      {{"to-hex", "$D/a"}, "to-hex needs a source and a destination"},
+      {{"to-bin", "$D/a", "$D/b", "c"}, "extra operand 'c'"},
+      {{"to-hex", "$D/a", "$D/b", "--pairs", "0"}, "--pairs takes a number from 1 to 200, not '0'"},
+      {{"to-hex", "$D/a", "$D/b", "-p", "201"}, "--pairs takes a number from 1 to 200, not '201'"},
+      {{"to-hex", "$D/a", "$D/b", "--pairs=2x"}, "--pairs takes a number from 1 to 200, not '2x'"},
+      {{"to-hex", "$D/a", "$D/b", "--pairs"}, "option '--pairs' requires an argument"},
+      {{"to-hex", "$D/a", "$D/b", "-p"}, "option requires an argument -- 'p'"},
+      {{"to-bin", "$D/a", "$D/b", "-p", "5"}, "--pairs applies to to-hex only"},
+      {{"to-bin", "$D/a", "$D/b", "--name", "x"}, "--name applies to to-hex only"},
+      {{"to-hex", "$D/a", "$D/b", "--partial"}, "--partial applies to to-bin only"},
+      {{"to-hex", "$D/a", "$D/b", "--frobnicate"}, "unrecognized option '--frobnicate'"},
+      {{"to-hex", "$D/a", "$D/b", "-x"}, "invalid option -- 'x'"},
+      {{"--ver"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+      {{"to-hex", "$D/a", "$D/b", "--pa", "9"}, "option '--pa' is ambiguous; possibilities: '--pairs' '--partial'"},
+      {{"to-hex", "$D/a", "$D/b", "--force=yes"}, "option '--force' doesn't allow an argument"},
+  };
+  for (const auto& [args, message] : usage) {
+    rows.push_back({"Usage" + std::to_string(rows.size()),
+                    args,
+                    {{"a", "x"}},
+                    "",
+                    2,
+                    "",
+                    "quarnel-hex: " + message + "\n" + TryHelp,
+                    {}});
+  }
+
+  // Every spelling of the line length, its range ends and its default, on a source that fills more
+  // than one line at every length.
+  const std::string small = RandomBytes(450);
+  const std::vector<std::pair<std::vector<std::string>, int>> spellings = {
+      {{}, 25},     {{"-p", "1"}, 1},    {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
+      {{"-p7"}, 7}, {{"--pai", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
+  };
+  for (const auto& [options, pairs] : spellings) {
+    std::vector<std::string> args{"to-hex", "--force", "$D/data.bin", "$D/out.hex.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    rows.push_back({"Pairs" + std::to_string(rows.size()),
+                    args,
+                    {{"data.bin", small}},
+                    "",
+                    0,
+                    "",
+                    "",
+                    {{"out.hex.txt", ExpectedHexFile(small, "data.bin", pairs)}}});
+  }
+
+  // Quiet on success; --verbose prints the window's result text on standard error.
+  const std::string medium = RandomBytes(123'456);
+  const std::string mediumHex7 = ExpectedHexFile(medium, "data.bin", 7);
+  const std::string mediumHex = ExpectedHexFile(medium, "data.bin", 25);
+  rows.push_back({"QuietToHex",
+                  {"to-hex", "$D/data.bin", "$D/data.hex.txt", "--pairs", "7"},
+                  {{"data.bin", medium}},
+                  "",
+                  0,
+                  "",
+                  "",
+                  {{"data.hex.txt", mediumHex7}}});
+  rows.push_back({"VerboseToBin",
+                  {"-v", "to-bin", "$D/data.hex.txt", "$D/back.bin"},
+                  {{"data.hex.txt", mediumHex7}},
+                  "",
+                  0,
+                  "",
+                  "quarnel-hex: Process completed - Lines converted: 17639 - Bin bytes written: 123456\n",
+                  {{"back.bin", medium}}});
+  rows.push_back({"VerboseToHexForced",
+                  {"to-hex", "--verbose", "--force", "$D/data.bin", "$D/data.hex.txt"},
+                  {{"data.bin", medium}, {"data.hex.txt", mediumHex7}},
+                  "",
+                  0,
+                  "",
+                  "quarnel-hex: 100% - Process completed. Hex bytes written: 246912 (correct count)\n",
+                  {{"data.hex.txt", mediumHex}}});
+
+  // Standard output holds exactly the hex file, and the bytes back.
+  const std::string large = RandomBytes(300'001);
+  const std::string largeHex = ExpectedHexFile(large, "data.bin", 25);
+  rows.push_back({"ToStandardOutput", {"to-hex", "$D/data.bin", "-"}, {{"data.bin", large}}, "", 0, largeHex, "", {}});
+  rows.push_back(
+      {"BackToStandardOutput", {"to-bin", "$D/data.hex.txt", "-"}, {{"data.hex.txt", largeHex}}, "", 0, large, "", {}});
+
+  // Standard input is named stdin unless a name is given; a given name is recorded as a source's
+  // name is: its last component, control characters as "_". "--" ends the options: "-p" is then the
+  // source's name.
+  rows.push_back({"StdinName", {"to-hex", "-", "-"}, {}, "\x01\x02", 0, "KVR_Hex1.0\r\nstdin\r\n0102\r\nZZ", "", {}});
+  rows.push_back({"GivenName",
+                  {"to-hex", "--name=notes.tar", "-", "-"},
+                  {},
+                  "\x01\x02",
+                  0,
+                  "KVR_Hex1.0\r\nnotes.tar\r\n0102\r\nZZ",
+                  "",
+                  {}});
+  rows.push_back({"GivenNameCleaned",
+                  {"to-hex", "-n", "dir/a\nZZ", "-", "-"},
+                  {},
+                  "\x01\x02",
+                  0,
+                  "KVR_Hex1.0\r\na_ZZ\r\n0102\r\nZZ",
+                  "",
+                  {}});
+  rows.push_back(
+      {"AfterDashes", {"to-hex", "--", "-p", "-"}, {{"-p", "\x03"}}, "", 0, "KVR_Hex1.0\r\n-p\r\n03\r\nZZ", "", {}});
+
+  // An existing destination needs --force.
+  rows.push_back({"ExistingNeedsForce",
+                  {"to-hex", "$D/a.bin", "$D/a.hex.txt"},
+                  {{"a.bin", "ab"}, {"a.hex.txt", "keep"}},
+                  "",
+                  1,
+                  "",
+                  "quarnel-hex: Destination file already exists: $D/a.hex.txt (use --force to replace it)\n",
+                  {}});
+
+  // Whatever stops a conversion, an existing destination keeps its bytes, --force or not, and no
+  // temporary file is left: the new file only ever takes its place whole.
+  const std::string many = ExpectedHexFile(RandomBytes(600'000), "x", 25);  // more than one load of bytes
+  std::vector<std::pair<std::string, std::string>> broken = {
+      {"KVR_Hex1.1\r\nx\r\n00\r\nZZ",
+       "quarnel-hex: Error, source file has invalid hex file header. Process cancelled.\n"},
+      {many.substr(0, many.size() - 4) + "0\r\nZZ",
+       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 24002 - Line value: " +
+           many.substr(many.size() - 54, 50) + "0\n"},
+      {"KVR_Hex1.0\r\nx\r\n4\x1b[2J\r\n",
+       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 3 - Line value: 4?[2J\n"},
+  };
+  for (const std::string& text : CutShortTexts(many)) {
+    broken.emplace_back(text,
+                        "quarnel-hex: missing end marker \"ZZ\" in $D/bad.hex.txt: the hex text was cut short "
+                        "(--partial converts what it holds)\n");
+  }
+  for (const auto& [hex, message] : broken) {
+    rows.push_back({"Broken" + std::to_string(rows.size()),
+                    {"to-bin", "--force", "$D/bad.hex.txt", "$D/out.bin"},
+                    {{"bad.hex.txt", hex}, {"out.bin", "old"}},
+                    "",
+                    1,
+                    "",
+                    message,
+                    {}});
+  }
+  rows.push_back({"MissingSource",
+                  {"to-hex", "--force", "$D/missing", "$D/out.bin"},
+                  {{"out.bin", "old"}},
+                  "",
+                  1,
+                  "",
+                  "quarnel-hex: Source file not found: $D/missing - Conversion aborted.\n",
+                  {}});
+
+  // --partial recovers what is left of a broken transfer: every whole pair the cut text holds, with
+  // one warning line, from a file as from a pipe.
+  const std::string source = RandomBytes(600'001);
+  const std::string whole = ExpectedHexFile(source, "x", 25);
+  for (const std::string& cut : {whole.substr(0, whole.size() - 2), std::string("KVR_Hex1.0\r\nx\r\n4869\r\r\n21"),
+                                 std::string("KVR_Hex1.0\r\nx\r\n4869\r\r\n2"), whole.substr(0, whole.size() / 2)}) {
+    const std::string bytes = WholePairsOf(cut);
+    rows.push_back({"PartialFromFile" + std::to_string(rows.size()),
+                    {"to-bin", "--partial", "--force", "$D/cut.hex.txt", "$D/out.bin"},
+                    {{"cut.hex.txt", cut}},
+                    "",
+                    0,
+                    "",
+                    "quarnel-hex: warning: missing end marker \"ZZ\" in $D/cut.hex.txt: the hex text was cut short; "
+                    "converted what it holds\n",
+                    {{"out.bin", bytes}}});
+    rows.push_back({"PartialFromPipe" + std::to_string(rows.size()),
+                    {"to-bin", "--partial", "-", "-"},
+                    {},
+                    cut,
+                    0,
+                    bytes,
+                    "quarnel-hex: warning: missing end marker \"ZZ\" in standard input: the hex text was cut short; "
+                    "converted what it holds\n",
+                    {}});
+  }
+
+  rows.push_back({"SameFile",
+                  {"to-hex", "--force", "$D/a.bin", "$D/a.bin"},
+                  {{"a.bin", "ab"}},
+                  "",
+                  1,
+                  "",
+                  "quarnel-hex: Source and destination are the same file: $D/a.bin - Conversion aborted.\n",
+                  {}});
+  rows.push_back({"FullDevice",
+                  {"to-hex", "$D/a.bin", "/dev/full"},
+                  {{"a.bin", "ab"}},
+                  "",
+                  1,
+                  "",
+                  "quarnel-hex: Error writing file: /dev/full - No space left on device\n",
+                  {}});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineTableTest, ::testing::ValuesIn(CommandLineTableTest::Rows()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   Result help = Hex({"to-hex", "--help", "no-such-file"});
@@ -100,70 +350,6 @@ TEST_F(CommandLineTest, HelpAndManualPageListTheSameOptions) {
   }
 }
 
-// Every spelling of the line length, its range ends and its default, on a source that fills more
-// than one line at every length.
-TEST_F(CommandLineTest, PairsPerLineInEverySpelling) {
-  std::string source = RandomBytes(450);
-  WriteBytes(PathOf("data.bin"), source);
-  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{}, 25},     {{"-p", "1"}, 1},    {{"--pairs", "200"}, 200}, {{"--pairs=7"}, 7},
-      {{"-p7"}, 7}, {{"--pai", "9"}, 9}, {{"-p", "007"}, 7},        {{"-fp", "3"}, 3},
-  };
-  for (const auto& [options, pairs] : cases) {
-    std::vector<std::string> args{"to-hex", "--force", PathOf("data.bin"), PathOf("out.hex.txt")};
-    args.insert(args.end(), options.begin(), options.end());
-    Result run = Hex(args);
-    ASSERT_EQ(run.Exit(), 0) << run.err;
-    EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "data.bin", pairs))) << pairs;
-  }
-}
-
-TEST_F(CommandLineTest, QuietOnSuccessAndVerboseOnStandardError) {
-  std::string source = RandomBytes(123'456);
-  WriteBytes(PathOf("data.bin"), source);
-  Result toHex = Hex({"to-hex", PathOf("data.bin"), PathOf("data.hex.txt"), "--pairs", "7"});
-  EXPECT_EQ(toHex.Exit(), 0);
-  EXPECT_EQ(toHex.out, "");
-  EXPECT_EQ(toHex.err, "");
-  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("data.hex.txt")), ExpectedHexFile(source, "data.bin", 7)));
-
-  Result toBin = Hex({"-v", "to-bin", PathOf("data.hex.txt"), PathOf("back.bin")});
-  EXPECT_EQ(toBin.Exit(), 0);
-  EXPECT_EQ(toBin.out, "");
-  EXPECT_EQ(toBin.err, "quarnel-hex: Process completed - Lines converted: 17639 - Bin bytes written: 123456\n");
-  EXPECT_TRUE(SameBytes(ReadBytes(PathOf("back.bin")), source));
-
-  Result again = Hex({"to-hex", "--verbose", "--force", PathOf("data.bin"), PathOf("data.hex.txt")});
-  EXPECT_EQ(again.Exit(), 0);
-  EXPECT_EQ(again.err, "quarnel-hex: 100% - Process completed. Hex bytes written: 246912 (correct count)\n");
-  EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "data.hex.txt", "back.bin"}));
-}
-
-TEST_F(CommandLineTest, StandardOutputHoldsExactlyTheHexFile) {
-  std::string source = RandomBytes(300'001);
-  WriteBytes(PathOf("data.bin"), source);
-  Result run = Hex({"to-hex", PathOf("data.bin"), "-"});
-  EXPECT_EQ(run.Exit(), 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(SameBytes(run.out, ExpectedHexFile(source, "data.bin", 25)));
-  WriteBytes(PathOf("data.hex.txt"), run.out);
-  Result back = Hex({"to-bin", PathOf("data.hex.txt"), "-"});
-  EXPECT_EQ(back.Exit(), 0);
-  EXPECT_TRUE(SameBytes(back.out, source));
-}
-
-TEST_F(CommandLineTest, StandardInputIsNamedStdinUnlessANameIsGiven) {
-  WriteBytes(PathOf("in"), "\x01\x02");
-  EXPECT_EQ(Hex({"to-hex", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nstdin\r\n0102\r\nZZ");
-  EXPECT_EQ(Hex({"to-hex", "--name=notes.tar", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\nnotes.tar\r\n0102\r\nZZ");
-  // A given name is recorded as a source's name is: its last component, control characters as "_".
-  EXPECT_EQ(Hex({"to-hex", "-n", "dir/a\nZZ", "-", "-"}, PathOf("in")).out, "KVR_Hex1.0\r\na_ZZ\r\n0102\r\nZZ");
-  // "--" ends the options: "-p" is then the source's name.
-  WriteBytes(PathOf("-p"), "\x03");
-  Result afterDashes = Shell("\"$qh\" to-hex -- -p -");
-  EXPECT_EQ(afterDashes.out, "KVR_Hex1.0\r\n-p\r\n03\r\nZZ");
-}
-
 // Through pipes, where nothing has a size: partial reads, a count check against the bytes read, and
 // the same bytes as from file to file.
 TEST_F(CommandLineTest, PipelinesBothWaysAreByteIdentical) {
@@ -182,104 +368,30 @@ TEST_F(CommandLineTest, PipelinesBothWaysAreByteIdentical) {
   EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), ExpectedHexFile(source, "stdin", 25)));
 }
 
-TEST_F(CommandLineTest, ExistingDestinationNeedsForce) {
+// With --force an existing destination is replaced, and the replacement keeps the permissions of the
+// file it replaced (without it, the table's rows show the refusal).
+TEST_F(CommandLineTest, ForceReplacesKeepingThePermissions) {
   WriteBytes(PathOf("a.bin"), "ab");
   WriteBytes(PathOf("a.hex.txt"), "keep");
-  Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("a.hex.txt")});
-  EXPECT_EQ(refused.Exit(), 1);
-  EXPECT_EQ(refused.err,
-            "quarnel-hex: Destination file already exists: " + PathOf("a.hex.txt") + " (use --force to replace it)\n");
-  EXPECT_EQ(ReadBytes(PathOf("a.hex.txt")), "keep");
   ::chmod(PathOf("a.hex.txt").c_str(), 0640);
   EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.hex.txt")}).Exit(), 0);
   EXPECT_EQ(ReadBytes(PathOf("a.hex.txt")), ExpectedHexFile("ab", "a.bin", 25));
-  // The replacement keeps the permissions of the file it replaced.
   struct stat st {};
   ASSERT_EQ(::stat(PathOf("a.hex.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(Names(), (std::set<std::string>{"a.bin", "a.hex.txt"}));
 }
 
-// Whatever stops a conversion, an existing destination keeps its bytes, --force or not, and no
-// temporary file is left: the new file only ever takes its place whole.
-TEST_F(CommandLineTest, FailedConversionsLeaveTheOldDestination) {
-  std::string many = ExpectedHexFile(RandomBytes(600'000), "x", 25);  // more than one load of bytes
-  const std::string cutShort = "quarnel-hex: missing end marker \"ZZ\" in " + PathOf("bad.hex.txt") +
-                               ": the hex text was cut short (--partial converts what it holds)\n";
-  const std::vector<std::pair<std::string, std::string>> sources = {
-      {"KVR_Hex1.1\r\nx\r\n00\r\nZZ",
-       "quarnel-hex: Error, source file has invalid hex file header. Process cancelled.\n"},
-      {many.substr(0, many.size() - 4) + "0\r\nZZ",
-       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 24002 - Line value: " +
-           many.substr(many.size() - 54, 50) + "0\n"},
-      {"KVR_Hex1.0\r\nx\r\n4\x1b[2J\r\n",
-       "quarnel-hex: Error - Process cancelled. Invalid hex pairs encountered at line: 3 - Line value: 4?[2J\n"},
-      // Cut short: at a line's end, before the marker's line, inside a line, inside a pair, inside the
-      // marker, and after more than one load of bytes had gone out.
-      {"KVR_Hex1.0\r\nx\r\n4869\r\n", cutShort},
-      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n21", cutShort},
-      {"KVR_Hex1.0\r\nx\r\n48", cutShort},
-      {"KVR_Hex1.0\r\nx\r\n486", cutShort},
-      {"KVR_Hex1.0\r\nx\r\n4869\r\nZ", cutShort},
-      {many.substr(0, many.size() - 4), cutShort},
-  };
-  for (const auto& [hex, message] : sources) {
-    WriteBytes(PathOf("bad.hex.txt"), hex);
-    WriteBytes(PathOf("out.bin"), "old");
-    Result run = Hex({"to-bin", "--force", PathOf("bad.hex.txt"), PathOf("out.bin")});
-    EXPECT_EQ(run.Exit(), 1);
-    EXPECT_EQ(run.err, message);
-    EXPECT_EQ(ReadBytes(PathOf("out.bin")), "old");
-    // Control characters from the file never reach the terminal as they stand.
-    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
-  }
-  Result missing = Hex({"to-hex", "--force", PathOf("missing"), PathOf("out.bin")});
-  EXPECT_EQ(missing.Exit(), 1);
-  EXPECT_EQ(missing.err, "quarnel-hex: Source file not found: " + PathOf("missing") + " - Conversion aborted.\n");
-  EXPECT_EQ(ReadBytes(PathOf("out.bin")), "old");
-  EXPECT_EQ(Names(), (std::set<std::string>{"bad.hex.txt", "out.bin"}));
-}
-
-// --partial recovers what is left of a broken transfer: every whole pair the cut text holds, with one
-// warning line, from a file as from a pipe.
-TEST_F(CommandLineTest, PartialConvertsWhatACutTextHolds) {
-  std::string source = RandomBytes(600'001);
-  std::string whole = ExpectedHexFile(source, "x", 25);
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {whole.substr(0, whole.size() - 2), source},  // the marker lost
-      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n21", "Hi!"},   // its line too
-      {"KVR_Hex1.0\r\nx\r\n4869\r\r\n2", "Hi"},     // cut inside a pair
-      {whole.substr(0, whole.size() / 2), ""},      // cut inside a line
-  };
-  for (const auto& [hex, bytes] : cases) {
-    WriteBytes(PathOf("cut.hex.txt"), hex);
-    Result fromFile = Hex({"to-bin", "--partial", "--force", PathOf("cut.hex.txt"), PathOf("out.bin")});
-    EXPECT_EQ(fromFile.Exit(), 0);
-    EXPECT_EQ(fromFile.err, "quarnel-hex: warning: missing end marker \"ZZ\" in " + PathOf("cut.hex.txt") +
-                                ": the hex text was cut short; converted what it holds\n");
-    std::string out = ReadBytes(PathOf("out.bin"));
-    if (bytes.empty()) {
-      // Half of the text: the bytes of its whole pairs, a prefix of the source.
-      EXPECT_GT(out.size(), 290'000u);
-      EXPECT_TRUE(SameBytes(out, source.substr(0, out.size())));
-    } else {
-      EXPECT_TRUE(SameBytes(out, bytes));
-    }
-    Result fromPipe = Hex({"to-bin", "--partial", "-", "-"}, PathOf("cut.hex.txt"));
-    EXPECT_EQ(fromPipe.Exit(), 0);
-    EXPECT_EQ(fromPipe.err,
-              "quarnel-hex: warning: missing end marker \"ZZ\" in standard input: the hex text was cut short; "
-              "converted what it holds\n");
-    EXPECT_TRUE(SameBytes(fromPipe.out, out));
-  }
-  // Through a pipe without --partial the refusal is the exit status: the bytes already passed on are
-  // out of reach.
+// Through a pipe without --partial the refusal of a cut text is the exit status: the bytes already
+// passed on are out of reach.
+TEST_F(CommandLineTest, ACutTextThroughAPipeFails) {
+  WriteBytes(PathOf("cut.hex.txt"), "KVR_Hex1.0\r\nx\r\n4869\r\r\n2");
   Result refused = Shell("\"$qh\" to-bin - - < cut.hex.txt > /dev/null");
   EXPECT_EQ(refused.Exit(), 1);
   EXPECT_EQ(refused.err,
             "quarnel-hex: missing end marker \"ZZ\" in standard input: the hex text was cut short "
             "(--partial converts what it holds)\n");
-  EXPECT_EQ(Names(), (std::set<std::string>{"cut.hex.txt", "out.bin"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"cut.hex.txt"}));
 }
 
 // A size is only a hint: files under /proc report 0 bytes and hold more. Both directions read them to
@@ -355,24 +467,18 @@ TEST_F(CommandLineTest, AReaderThatLeavesIsNoSuccess) {
   }
 }
 
+// Named by its path, the table's rows show it; appended to by the shell, it would be read while it grows.
 TEST_F(CommandLineTest, SameFileIsRefusedHoweverItIsNamed) {
   WriteBytes(PathOf("a.bin"), "ab");
-  Result byPath = Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("a.bin")});
-  EXPECT_EQ(byPath.Exit(), 1);
-  EXPECT_EQ(byPath.err,
-            "quarnel-hex: Source and destination are the same file: " + PathOf("a.bin") + " - Conversion aborted.\n");
-  // Appended to by the shell, it would be read while it grows.
   Result byRedirection = Shell("\"$qh\" to-hex a.bin - >> a.bin");
   EXPECT_EQ(byRedirection.Exit(), 1);
   EXPECT_NE(byRedirection.err.find("Source and destination are the same file"), std::string::npos);
   EXPECT_EQ(ReadBytes(PathOf("a.bin")), "ab");
 }
 
+// A full device as a named destination is a row of the table; a full standard output is this.
 TEST_F(CommandLineTest, WriteErrorsAreFailures) {
   WriteBytes(PathOf("a.bin"), "ab");
-  Result full = Hex({"to-hex", PathOf("a.bin"), "/dev/full"});
-  EXPECT_EQ(full.Exit(), 1);
-  EXPECT_EQ(full.err, "quarnel-hex: Error writing file: /dev/full - No space left on device\n");
   Result fullOutput = Shell("\"$qh\" to-hex a.bin - > /dev/full");
   EXPECT_EQ(fullOutput.Exit(), 1);
   EXPECT_EQ(fullOutput.err, "quarnel-hex: Error writing file: standard output - No space left on device\n");

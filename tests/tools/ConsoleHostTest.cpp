@@ -1,8 +1,9 @@
-// What the command line prints: one line per message, and the progress line on a terminal.
+// What the command line prints: one line per outcome, and the progress line on a terminal.
 #include "tools/ConsoleHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,17 +11,41 @@
 namespace quarnel {
 namespace {
 
-TEST(ConsoleHostTest, MessagesBecomeOneSafeLine) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Unable to open file for reading:\n\n/x/y\n\nPlease make sure the disk / file is accessible.",
+using Outcome = ConversionOutcome;
+
+ConversionReport ReportOf(Outcome outcome, const std::string& path, int errorNumber = 0) {
+  ConversionReport report;
+  report.outcome = outcome;
+  report.path = path;
+  report.errorNumber = errorNumber;
+  return report;
+}
+
+TEST(ConsoleHostTest, OutcomesBecomeOneLine) {
+  ConversionReport writing = ReportOf(Outcome::Failed, "/dev/full", ENOSPC);
+  writing.action = "Error writing file";
+  writing.message = "Error writing file:\n\n/dev/full\n\nNo space left on device";
+  ConversionReport memory = ReportOf(Outcome::Failed, "");
+  memory.message = "std::bad_alloc";
+  const std::vector<std::pair<ConversionReport, std::string>> cases = {
+      {ReportOf(Outcome::SourceUnreadable, "/x/y"),
        "Unable to open file for reading: /x/y - Please make sure the disk / file is accessible."},
-      {"Source file not found: a\n\nConversion aborted.", "Source file not found: a - Conversion aborted."},
-      {"Error writing file:\n\n/dev/full\n\nNo space left on device",
-       "Error writing file: /dev/full - No space left on device"},
-      {"a\nb\x1b[2J\x7F", "a b?[2J?"},
-      {"", ""},
+      {ReportOf(Outcome::SourceUnreadable, "/x/fifo", EINVAL),
+       "Unable to open file for reading: /x/fifo - Please make sure the disk / file is accessible. (not a regular "
+       "file)"},
+      {ReportOf(Outcome::DestinationUnopenable, "/x/d", EISDIR),
+       "Unable to open / create file for writing: /x/d - Please make sure the disk is accessible. (it is a folder)"},
+      {ReportOf(Outcome::SourceMissing, "a"), "Source file not found: a - Conversion aborted."},
+      {writing, "Error writing file: /dev/full - No space left on device"},
+      {memory, "std::bad_alloc"},
   };
-  for (const auto& [text, line] : cases) EXPECT_EQ(OneLine(text), line);
+  for (const auto& [report, line] : cases) EXPECT_EQ(ConsoleLine(report), line);
+}
+
+// Nothing from a file name or a file's contents can move the terminal's cursor.
+TEST(ConsoleHostTest, LinesAreSafeForATerminal) {
+  EXPECT_EQ(TerminalSafe("a\nb\x1b[2J\x7F"), "a b?[2J?");
+  EXPECT_EQ(TerminalSafe(""), "");
 }
 
 // A bar cell is drawn only once it is wholly reached: 66 % of 40 cells is 26 cells, not 27; the
@@ -32,29 +57,38 @@ TEST(ConsoleHostTest, ProgressBarRoundsDown) {
   EXPECT_EQ(ProgressLine(std::string(100, '-'), 40, 80), "[" + std::string(40, '#') + "] 100%");
   // Other texts are shown as one line, cut to the terminal's width less one column.
   EXPECT_EQ(ProgressLine("Processing line: 31068 - Value: 0A0B", 40, 20), "Processing line: 31");
+  EXPECT_EQ(ProgressLine("Processing line: 3 - Value: 4\x1b[2J", 40, 80), "Processing line: 3 - Value: 4?[2J");
 }
 
-TEST(ConsoleHostTest, FailureLineIsTheFirstErrorOrTheResultThatSaysMore) {
-  ConsoleHost pairs(false);
-  pairs.SetProgressText("Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: 4");
-  pairs.ShowMessage(MessageKind::Error, MessageButtons::Ok,
-                    "Error - Process cancelled. Invalid hex pairs encountered at line: 4");
-  EXPECT_EQ(pairs.FailureLine(), "Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: 4");
+// The line says what went wrong; where the window's result text says more (the line quoted with an
+// invalid pair), the line is that text.
+TEST(ConsoleHostTest, FailureLineIsTheErrorOrTheResultThatSaysMore) {
+  ConversionReport pairs = ReportOf(Outcome::InvalidPairs, "in.hex.txt");
+  pairs.direction = ConversionDirection::ToBin;
+  pairs.line = 4;
+  pairs.lineText = "4";
+  EXPECT_EQ(ConsoleLine(pairs), "Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: 4");
 
-  ConsoleHost writing(false);
-  writing.ShowStandardError("Error writing file:\n\n/dev/full\n\nNo space left on device");
-  writing.ShowMessage(MessageKind::Error, MessageButtons::Ok, "Error occured in function: ConvertBinToHex()");
-  writing.SetProgressText("0% - Error occured. Process stopped.");
-  EXPECT_EQ(writing.FailureLine(), "Error writing file: /dev/full - No space left on device");
+  ConversionReport writing = ReportOf(Outcome::Failed, "/dev/full", ENOSPC);
+  writing.action = "Error writing file";
+  EXPECT_EQ(ConsoleLine(writing), "Error writing file: /dev/full - No space left on device");
+  EXPECT_EQ(ResultLine(writing), "0% - Error occured. Process stopped.");
 
+  ConversionReport header = ReportOf(Outcome::InvalidHeader, "in.hex.txt");
+  header.direction = ConversionDirection::ToBin;
+  EXPECT_EQ(ConsoleLine(header), "Error, source file has invalid hex file header. Process cancelled.");
+  EXPECT_EQ(ResultLine(header), "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
+
+  EXPECT_EQ(ConsoleLine(ReportOf(Outcome::Declined, "out.bin")),
+            "Destination file already exists: out.bin (use --force to replace it)");
+}
+
+TEST(ConsoleHostTest, OverwriteQuestionIsAnsweredByForce) {
   ConsoleHost unforced(false);
-  unforced.SetDestinationText("out.bin");
-  EXPECT_EQ(unforced.ShowMessage(MessageKind::Error, MessageButtons::YesNoCancel, "Destination file already exists"),
-            MessageResult::Cancel);
-  EXPECT_EQ(unforced.FailureLine(), "Destination file already exists: out.bin (use --force to replace it)");
+  EXPECT_EQ(unforced.AskToReplace("out.bin"), MessageResult::Cancel);
+  EXPECT_EQ(unforced.RunSaveDialog(), std::nullopt);
   ConsoleHost forced(true);
-  EXPECT_EQ(forced.ShowMessage(MessageKind::Error, MessageButtons::YesNoCancel, "Destination file already exists"),
-            MessageResult::Yes);
+  EXPECT_EQ(forced.AskToReplace("out.bin"), MessageResult::Yes);
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ class HexProgramTest : public HexTestDir {
     return Start(argv, input);
   }
 
+  // quarnel-hex with args, run in the test's folder; standard input from the file input.
+  Result HexInFolder(const std::vector<std::string>& args, const std::string& input) {
+    std::vector<std::string> argv{
+        "/bin/sh", "-c", "cd \"$1\" || exit 125; shift; exec \"$@\"", "sh", folder_.Path().string(), Program()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Start(argv, input);
+  }
+
   // /bin/sh -c script, where $qh is the program and the test's folder the current folder.
   Result Shell(const std::string& script) {
     std::string quoted = "'" + Program() + "'";
@@ -45,11 +53,13 @@ class HexProgramTest : public HexTestDir {
                  "/dev/null");
   }
 
-  // The names in the test's folder: a run must leave no temporary file behind.
+  // The names in the test's folder but the captured standard streams: a run must leave no temporary
+  // file behind.
   std::set<std::string> Names() const {
     std::set<std::string> names = folder_.Names();
     names.erase(".stdout");
     names.erase(".stderr");
+    names.erase(".stdin");
     return names;
   }
 
