@@ -145,7 +145,7 @@ int ReplacementFile::CreateNewFile() {
     fd_ = CreateUnnamedFile(".", folderFd_);
     if (fd_ < 0 && errno != EOPNOTSUPP) error = errno;
   }
-  if (fd_ < 0 && error == 0) error = CreateNamed();
+  if (fd_ < 0 && error == 0) error = TakeTemporaryName(true);
   if (error != 0) {
     if (policy_.identity != ReplacementPolicy::Identity::KeepFile || !old_ || !IsNoNewFileError(error)) return error;
     way_ = Way::InPlace;
@@ -167,31 +167,15 @@ std::string ReplacementFile::PathToWrite() const {
   return temporary_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : folderPath_ + "/" + temporary_;
 }
 
-int ReplacementFile::CreateNamed() {
+// Gives the new file a temporary name in the folder: a new file made under it (create), or the unnamed
+// file linked to it, from where Commit() renames it (a rename cannot take an unnamed file, a link can).
+int ReplacementFile::TakeTemporaryName(bool create) {
   const bool fixed = policy_.fixedTemporaryName;
   for (int attempt = 0; attempt < (fixed ? 2 : RandomNameAttempts); ++attempt) {
     const std::string name = fixed ? name_ + ".save" : RandomName();
     SignalsBlocked blocked(!fixed);
-    fd_ = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      temporary_ = name;
-      if (!fixed) Hook(folderFd_, temporary_);
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-    if (fixed) ::unlinkat(folderFd_, name.c_str(), 0);  // left by a replacement that did not finish
-  }
-  return EEXIST;
-}
-
-// Links the unnamed file into the folder under a temporary name, from which it is renamed: a rename
-// cannot take an unnamed file, a link can.
-int ReplacementFile::GiveName() {
-  const bool fixed = policy_.fixedTemporaryName;
-  for (int attempt = 0; attempt < (fixed ? 2 : RandomNameAttempts); ++attempt) {
-    const std::string name = fixed ? name_ + ".save" : RandomName();
-    SignalsBlocked blocked(!fixed);
-    if (NameUnnamedFile(fd_, name, folderFd_)) {
+    if (create) fd_ = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (create ? fd_ >= 0 : NameUnnamedFile(fd_, name, folderFd_)) {
       temporary_ = name;
       if (!fixed) Hook(folderFd_, temporary_);
       return 0;
@@ -233,7 +217,7 @@ int ReplacementFile::Commit(Existing existing) {
     way_ = Way::InPlace;
     return error;
   }
-  if (error == 0 && temporary_.empty()) error = GiveName();
+  if (error == 0 && temporary_.empty()) error = TakeTemporaryName(false);
   // Some file systems report a failed write only when the file is closed.
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;

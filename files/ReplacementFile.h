@@ -16,7 +16,7 @@
 
 namespace quarnel {
 
-// How one caller replaces a file. The program's two callers are below, side by side.
+// How one caller replaces a file. The program's two callers' policies follow it, side by side.
 struct ReplacementPolicy {
   enum class Identity {
     // The file stays the file it was, as when a program writes into it. A file the user may not write
@@ -28,8 +28,8 @@ struct ReplacementPolicy {
     KeepFile,
     // The name gets a new file, as `mv` gives it one: other names of the old file keep the old bytes,
     // and the new file belongs to this user, with the old one's mode. A character device or a named
-    // pipe, which no new file can stand for, is written as it stands; a block device or a socket is
-    // refused (ENODEV).
+    // pipe, which no new file can stand for, is written as it stands; a block device (a disk, never
+    // what a name for an output means) or a socket is refused (ENODEV).
     ReplaceName,
   };
   Identity identity;
@@ -45,16 +45,30 @@ struct ReplacementPolicy {
   bool fixedTemporaryName;
 };
 
-// The settings save writes the user's own file: it keeps what the file is (its other names, its owner,
-// a link to a device), syncs as a program that keeps a user's data does, and, run from the window where
-// no signal handler cleans up, names its new file so that the next save finds a leftover.
-inline constexpr ReplacementPolicy SettingsSavePolicy{ReplacementPolicy::Identity::KeepFile, true, true, true};
-// quarnel-hex's DEST is replaced as `mv` replaces it, and like other filters the command line leaves
-// syncing to the system. A dangling link is replaced, not written through (it counts as an existing DEST,
-// so only --force gets there). Two runs on one DEST may overlap, the last to finish winning whole, and a
-// stop signal's handler removes the temporary name.
-inline constexpr ReplacementPolicy CommandLineOutputPolicy{ReplacementPolicy::Identity::ReplaceName, false, false,
-                                                           false};
+// The program's two replacements, field by field; each difference has its reason. Whether a target that
+// exists at the end is replaced is each commit's question (Existing): the save always replaces it,
+// quarnel-hex only with --force, so that a DEST that appeared during a run is not lost either.
+inline constexpr ReplacementPolicy SettingsSavePolicy{
+    // settings.cfg is the user's own file: its other names, its owner and a link to a device stay.
+    .identity = ReplacementPolicy::Identity::KeepFile,
+    // A link made to keep settings.cfg elsewhere gets its file on the first save.
+    .followDanglingLinks = true,
+    // The save keeps the user's choices: it is on the disk before the window goes on.
+    .sync = true,
+    // The window has no signal handler to clean up: the next save removes what a killed one left.
+    .fixedTemporaryName = true,
+};
+inline constexpr ReplacementPolicy CommandLineOutputPolicy{
+    // DEST is a filter's output, replaced as `mv` replaces a name; other names keep the old bytes.
+    .identity = ReplacementPolicy::Identity::ReplaceName,
+    // A dangling link is an existing DEST (only --force gets here), replaced, never written through.
+    .followDanglingLinks = false,
+    // As other filters, it leaves syncing to the system, so a pipeline of runs never waits on the disk.
+    .sync = false,
+    // Two runs on one DEST may overlap, the last to finish winning whole; the stop signals' handler
+    // removes a random name.
+    .fixedTemporaryName = false,
+};
 
 class ReplacementFile {
  public:
@@ -106,8 +120,7 @@ class ReplacementFile {
   int OpenStraight(const std::string& path, const struct stat& st);
   int FindTarget(const std::string& path, bool followLinks);
   int CreateNewFile();
-  int CreateNamed();
-  int GiveName();
+  int TakeTemporaryName(bool create);
   bool TakeOver();
   int PutInPlace(Existing existing);
   void DropNewFile();
