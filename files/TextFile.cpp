@@ -168,11 +168,6 @@ void TextFileReader::Close() {
   fd_ = -1;
 }
 
-bool TextFileReader::Refill() {
-  pos_ = end_ = 0;
-  return ReadMore();
-}
-
 // Keeps the unread bytes, moved to the front, and appends what one read delivers. The data is cut at
 // the first 0x1A byte, which ends the file. False when nothing new arrived.
 bool TextFileReader::ReadMore() {
@@ -199,27 +194,6 @@ bool TextFileReader::ReadMore() {
     }
     return true;
   }
-}
-
-int TextFileReader::Get() {
-  for (;;) {
-    if (pos_ == end_ && !Refill()) return -1;
-    if (pos_ == end_) continue;  // the refill delivered only a 0x1A: ended_ is set now
-    unsigned char c = buffer_[pos_++];
-    if (c == '\r') continue;
-    return c;
-  }
-}
-
-bool TextFileReader::ReadLine(std::string& line, std::size_t maxChars) {
-  line.clear();
-  int c = Get();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\n') {
-    if (line.size() < maxChars) line.push_back(static_cast<char>(c));
-    c = Get();
-  }
-  return true;
 }
 
 TextFileReader::LinePiece TextFileReader::ReadLinePiece(std::size_t maxChars) {

@@ -38,14 +38,13 @@ class TextFileWriter {
   bool Close();
 
   bool IsOpen() const { return fd_ >= 0; }
-  bool Failed() const { return failed_; }
   int ErrorNumber() const { return error_; }
   // The failure was the caller's own wait giving up, not the destination refusing the bytes.
   bool GaveUp() const { return gaveUp_; }
 
  private:
   bool Drain();
-  // Hands count bytes to the system; false (and Failed()) when they did not all go.
+  // Hands count bytes to the system; false when they did not all go.
   bool WriteAll(const char* data, std::size_t count);
 
   int fd_ = -1;
@@ -71,12 +70,6 @@ class TextFileReader {
   bool OpenDescriptor(int fd);
   void Close();
 
-  // The next character, CRs skipped; -1 at the end of the file, at a 0x1A byte, or on a read error.
-  int Get();
-  // The next line without its LF. At most maxChars characters are kept; the rest of the line is
-  // skipped. False when no character at all was left to read.
-  bool ReadLine(std::string& line, std::size_t maxChars = static_cast<std::size_t>(-1));
-
   // One piece of the current line, CRs dropped, in bounded memory whatever the line's length.
   struct LinePiece {
     std::string_view text;  // valid until the next read; at most maxChars characters
@@ -93,7 +86,6 @@ class TextFileReader {
   int ErrorNumber() const { return error_; }
 
  private:
-  bool Refill();
   bool ReadMore();
   LinePiece SlowPiece(std::size_t maxChars);
 

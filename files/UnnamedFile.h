@@ -1,7 +1,7 @@
 #pragma once
 // A new file that has no name until it is complete (Linux O_TMPFILE): a program killed while writing it
-// leaves nothing behind. Both the settings save and the command line's whole-or-nothing output build on
-// it, and fall back to a named file of their own where the system cannot make one.
+// leaves nothing behind. The whole-file replacement (ReplacementFile) builds on it, and falls back to a
+// named file where the system cannot make one.
 
 #include <fcntl.h>
 

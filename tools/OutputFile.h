@@ -1,22 +1,21 @@
 #pragma once
-// Where quarnel-hex writes its result. Standard output, character devices (/dev/null) and named pipes
-// are written straight through: they cannot be replaced. Anything else is written as a new file in the
-// destination's folder, which takes the destination's place only in Commit(), so that the destination
-// appears whole or not at all, and a run that does not succeed leaves it as it was.
+// Where quarnel-hex writes its result: standard output for "-", else DEST replaced whole by the command
+// line's replacement policy (files/ReplacementFile.h). Standard output, character devices (/dev/null)
+// and named pipes are written straight through: they cannot be replaced. Anything else is written as a
+// new file in DEST's folder, which takes DEST's place only in Commit(), so that DEST appears whole or not
+// at all, and a run that does not succeed leaves it as it was.
 
-#include <sys/types.h>
-#include <optional>
 #include <string>
+
+#include "files/ReplacementFile.h"
 
 namespace quarnel {
 
 class OutputFile {
  public:
-  // Anonymous: the new file has no name until Commit() (O_TMPFILE), so nothing is left behind even
-  // by a kill that cannot be handled. Used where the file system allows it; Named everywhere else.
-  enum class Temporary { Anonymous, Named };
+  using Temporary = ReplacementFile::Temporary;
 
-  explicit OutputFile(Temporary preferred = Temporary::Anonymous) : preferred_(preferred) {}
+  explicit OutputFile(Temporary preferred = Temporary::Anonymous) : file_(CommandLineOutputPolicy, preferred) {}
   ~OutputFile() { Discard(); }
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -27,8 +26,8 @@ class OutputFile {
   int Open(const std::string& path);
 
   // Where to write, from its current position; valid until Commit() or Discard().
-  int Descriptor() const { return fd_; }
-  bool WritesStraight() const { return straight_; }
+  int Descriptor() const;
+  bool WritesStraight() const;
 
   // Closes the output and, for a new file, puts it in place of the destination: over an existing one
   // only when replace is set (else EEXIST, also for one that appeared since Open). Returns 0 or errno;
@@ -38,18 +37,8 @@ class OutputFile {
   void Discard();
 
  private:
-  int FindTarget(const std::string& path, bool followLinks);
-  int CreateTemporary();
-  int CreateNamed();
-  int GiveName();
-
-  Temporary preferred_;
-  int folderFd_ = -1;  // the folder of the file that a committed new file replaces
-  std::string name_;   // that file's name in it
-  std::string named_;  // the new file's temporary name in it, while it has one
-  std::optional<mode_t> keepMode_;
-  int fd_ = -1;
-  bool straight_ = false;
+  ReplacementFile file_;
+  bool standardOutput_ = false;
 };
 
 }  // namespace quarnel

@@ -1,8 +1,9 @@
 #include "tools/StopSignals.h"
 
 #include <unistd.h>
-#include <climits>
-#include <cstring>
+#include <csignal>
+
+#include "files/ReplacementFile.h"
 
 namespace quarnel {
 
@@ -10,9 +11,6 @@ namespace {
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Read by the handler; written only while the stop signals are blocked.
-char fileToRemove[NAME_MAX + 1] = {};
-volatile sig_atomic_t folderOfFile = -1;
 volatile sig_atomic_t progressLineShown = 0;
 
 sigset_t StopSet() {
@@ -23,7 +21,7 @@ sigset_t StopSet() {
 }
 
 void OnStop(int signal) {
-  if (fileToRemove[0] != '\0') ::unlinkat(folderOfFile, fileToRemove, 0);
+  ReplacementFile::RemoveTemporaryOnSignal();
   if (progressLineShown != 0) {
     static constexpr char Clear[] = "\r\033[K";
     ssize_t ignored = ::write(STDERR_FILENO, Clear, sizeof Clear - 1);
@@ -54,24 +52,6 @@ void InstallStopHandlers() {
     action.sa_mask = StopSet();
     ::sigaction(signal, &action, nullptr);
   }
-}
-
-StopSignalsBlocked::StopSignalsBlocked() {
-  sigset_t set = StopSet();
-  ::sigprocmask(SIG_BLOCK, &set, &saved_);
-}
-
-StopSignalsBlocked::~StopSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-
-bool RemoveOnStop(int folderFd, const std::string& name) {
-  StopSignalsBlocked blocked;
-  if (name.size() >= sizeof fileToRemove) {
-    fileToRemove[0] = '\0';
-    return false;
-  }
-  std::memcpy(fileToRemove, name.c_str(), name.size() + 1);
-  folderOfFile = folderFd;
-  return true;
 }
 
 void ProgressLineOnStop(bool shown) { progressLineShown = shown ? 1 : 0; }

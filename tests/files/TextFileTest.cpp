@@ -1,5 +1,6 @@
 #include "files/TextFile.h"
 
+#include "tests/support/ReadLine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -49,8 +50,13 @@ TEST_F(TextFileTest, WriterReportsAFullDisk) {
   ASSERT_TRUE(w.Open("/dev/full"));
   w.Write("data\n");
   EXPECT_FALSE(w.Close());
-  EXPECT_TRUE(w.Failed());
   EXPECT_NE(w.ErrorNumber(), 0);
+  // Once a write has failed the writer stays failed: it takes nothing more as written.
+  TextFileWriter failed;
+  ASSERT_TRUE(failed.Open("/dev/full"));
+  failed.Write("data\n");
+  EXPECT_FALSE(failed.Flush());
+  EXPECT_FALSE(failed.Write("more\n"));
 }
 
 TEST_F(TextFileTest, WriterCannotOpenInAMissingFolder) {
@@ -67,7 +73,7 @@ TEST_F(TextFileTest, ReaderDropsCarriageReturnsAndStopsAtControlZ) {
   ASSERT_TRUE(r.Open(PathOf("r.txt")));
   std::vector<std::string> lines;
   std::string line;
-  while (r.ReadLine(line)) lines.push_back(line);
+  while (test::ReadLine(r, line)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "e"}));
   EXPECT_FALSE(r.ReadFailed());
 }
@@ -77,11 +83,11 @@ TEST_F(TextFileTest, ReaderCutsLongLinesAndGoesOnWithTheNext) {
   TextFileReader r;
   ASSERT_TRUE(r.Open(PathOf("l.txt")));
   std::string line;
-  ASSERT_TRUE(r.ReadLine(line, 10));
+  ASSERT_TRUE(test::ReadLine(r, line, 10));
   EXPECT_EQ(line, std::string(10, 'x'));
-  ASSERT_TRUE(r.ReadLine(line, 10));
+  ASSERT_TRUE(test::ReadLine(r, line, 10));
   EXPECT_EQ(line, "next");
-  EXPECT_FALSE(r.ReadLine(line));
+  EXPECT_FALSE(test::ReadLine(r, line));
 }
 
 }  // namespace

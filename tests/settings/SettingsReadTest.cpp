@@ -8,7 +8,7 @@
 #include <string>
 
 #include "settings/SettingsFile.h"
-#include "tests/support/TempFolder.h"
+#include "tests/settings/SettingsFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 
@@ -16,7 +16,6 @@ namespace quarnel {
 namespace {
 
 using test::ReadBytes;
-using test::TempFolder;
 using test::WriteBytes;
 using Kind = PlayerKind;
 using Level = AIDifficulty;
@@ -133,16 +132,13 @@ const ReadCase ReadCases[] = {
      DefaultDisplay, "'' is not a valid integer value"},
 };
 
-class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
+class SettingsReadTest : public test::SettingsFolder, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SettingsReadTest, FileGivesConfigurationAndMessage) {
   const ReadCase& c = GetParam();
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  if (c.contents) WriteBytes(path, *c.contents);
+  if (c.contents) WriteBytes(settings_, *c.contents);
 
-  const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+  const LoadedSettings loaded = ReadSettingsFile(settings_, PlayerConfig{}, DisplayOptions{});
 
   EXPECT_EQ(loaded.players, c.players);
   EXPECT_EQ(loaded.display, c.display);
@@ -155,45 +151,43 @@ TEST_P(SettingsReadTest, FileGivesConfigurationAndMessage) {
   }
   // Reading never changes the file, good or bad.
   if (c.contents) {
-    EXPECT_EQ(ReadBytes(path), *c.contents);
+    EXPECT_EQ(ReadBytes(settings_), *c.contents);
   } else {
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(settings_));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(ReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using SettingsReadDefaults = test::SettingsFolder;
+
 // Lines the file lacks, or a refused file, leave the caller's values, not built-in ones.
-TEST(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
+TEST_F(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
   const PlayerConfig given = Players(Side(Kind::Human, Level::Doofis), Side(Kind::Human, Level::Laddy));
   const DisplayOptions givenDisplay = Display(false, false, true);
 
-  WriteBytes(path, "QRNConfig1.0\r\n001\r\n");
-  LoadedSettings loaded = ReadSettingsFile(path, given, givenDisplay);
+  WriteBytes(settings_, "QRNConfig1.0\r\n001\r\n");
+  LoadedSettings loaded = ReadSettingsFile(settings_, given, givenDisplay);
   EXPECT_EQ(loaded.players, Players(Side(Kind::Computer, Level::Laddy), given.o));
   EXPECT_EQ(loaded.display, givenDisplay);
 
-  WriteBytes(path, "QRNConfig1.0\r\n001\r\n000\r\n0\r\n");
-  loaded = ReadSettingsFile(path, given, givenDisplay);
+  WriteBytes(settings_, "QRNConfig1.0\r\n001\r\n000\r\n0\r\n");
+  loaded = ReadSettingsFile(settings_, given, givenDisplay);
   EXPECT_EQ(loaded.players, given);
   EXPECT_EQ(loaded.display, givenDisplay);
   EXPECT_TRUE(loaded.message.has_value());
 }
 
+using SettingsReadHuge = test::SettingsFolder;
+
 // A huge settings.cfg (20 GB, sparse: one token of NUL bytes) is refused after its first kilobytes, not
 // read to its end, so it cannot hold up the start.
-TEST(SettingsReadHuge, ASparseFileOfTwentyGigabytesIsJunkAtOnce) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  WriteBytes(path, "");
-  if (::truncate(path.c_str(), 20'000'000'000) != 0) GTEST_SKIP() << "no sparse file of 20 GB here";
+TEST_F(SettingsReadHuge, ASparseFileOfTwentyGigabytesIsJunkAtOnce) {
+  WriteBytes(settings_, "");
+  if (::truncate(settings_.c_str(), 20'000'000'000) != 0) GTEST_SKIP() << "no sparse file of 20 GB here";
   const test::ChildOutcome outcome = test::RunInChild([&] {
-    const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+    const LoadedSettings loaded = ReadSettingsFile(settings_, PlayerConfig{}, DisplayOptions{});
     return loaded.players == DefaultPlayers && loaded.display == DefaultDisplay && !loaded.message ? 0 : 1;
   });
   EXPECT_TRUE(outcome.finished) << "still reading after 10 seconds";
@@ -203,12 +197,10 @@ TEST(SettingsReadHuge, ASparseFileOfTwentyGigabytesIsJunkAtOnce) {
 // A file that exists but cannot be read: a folder of that name fails even for root; a pipe would wait
 // for a writer that never comes; a link that leads round in a loop, or nowhere, is something there that
 // cannot be opened, never "no file".
-class SettingsUnreadableTest : public ::testing::TestWithParam<const char*> {};
+class SettingsUnreadableTest : public test::SettingsFolder, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
+  const std::string& path = settings_;
   const std::string kind = GetParam();
   if (kind == "Folder") {
     ASSERT_TRUE(std::filesystem::create_directory(path));

@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "settings/SettingsFile.h"
-#include "tests/support/TempFolder.h"
+#include "tests/settings/SettingsFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 
@@ -30,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::RunInChild;
-using test::TempFolder;
 using test::WriteBytes;
 
 constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
@@ -45,12 +44,8 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-class SettingsSaveKindTest : public ::testing::Test {
+class SettingsSaveKindTest : public test::SettingsFolder {
  protected:
-  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
-  std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
-  std::set<std::string> Names() const { return folder_.Names(); }
-
   // Runs body as OtherUser (when this process is root) in a child; body's true is exit code 0.
   test::ChildOutcome AsOtherUser(const std::function<bool()>& body) {
     return RunInChild([&] {
@@ -60,9 +55,6 @@ class SettingsSaveKindTest : public ::testing::Test {
       return body() ? 0 : 1;
     });
   }
-
-  TempFolder folder_{"settings-save"};
-  const std::string settings_ = folder_.PathOf(SettingsFileName);
 };
 
 TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {

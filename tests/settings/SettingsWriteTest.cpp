@@ -8,7 +8,7 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
-#include "tests/support/TempFolder.h"
+#include "tests/settings/SettingsFolder.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel {
@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadBytes;
-using test::TempFolder;
 using test::WriteBytes;
 using Kind = PlayerKind;
 using Level = AIDifficulty;
@@ -56,32 +55,28 @@ const WriteCase WriteCases[] = {
      "QRNConfig1.0\r\n101\r\n010\r\n001\r\n"},
 };
 
-class SettingsWriteTest : public ::testing::TestWithParam<WriteCase> {};
+class SettingsWriteTest : public test::SettingsFolder, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(SettingsWriteTest, WritesExactBytesOverAnyOldFile) {
   const WriteCase& c = GetParam();
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
 
-  EXPECT_EQ(WriteSettingsFile(path, c.players, c.display), std::nullopt);
-  EXPECT_EQ(ReadBytes(path), c.bytes);
-  EXPECT_EQ(ReadBytes(path).size(), 29u);
+  EXPECT_EQ(WriteSettingsFile(settings_, c.players, c.display), std::nullopt);
+  EXPECT_EQ(ReadBytes(settings_), c.bytes);
+  EXPECT_EQ(ReadBytes(settings_).size(), 29u);
 
   // A longer old file is replaced whole, not overwritten in place.
-  WriteBytes(path, std::string(500, 'z'));
-  EXPECT_EQ(WriteSettingsFile(path, c.players, c.display), std::nullopt);
-  EXPECT_EQ(ReadBytes(path), c.bytes);
-  EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
+  WriteBytes(settings_, std::string(500, 'z'));
+  EXPECT_EQ(WriteSettingsFile(settings_, c.players, c.display), std::nullopt);
+  EXPECT_EQ(ReadBytes(settings_), c.bytes);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsWriteTest, ::testing::ValuesIn(WriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsRoundTrip, EveryConfigurationReadsBackAsWritten) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
+using SettingsRoundTrip = test::SettingsFolder;
+
+TEST_F(SettingsRoundTrip, EveryConfigurationReadsBackAsWritten) {
   // Start the reader from values no case below shares with all of its lines.
   const PlayerConfig start{{Kind::Human, Level::Doofis}, {Kind::Human, Level::Doofis}};
   int count = 0;
@@ -92,8 +87,8 @@ TEST(SettingsRoundTrip, EveryConfigurationReadsBackAsWritten) {
           for (int bits = 0; bits < 8; ++bits) {
             const PlayerConfig players{{xKind, xLevel}, {oKind, oLevel}};
             const DisplayOptions display{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-            ASSERT_EQ(WriteSettingsFile(path, players, display), std::nullopt);
-            const LoadedSettings loaded = ReadSettingsFile(path, start, DisplayOptions{!display.delayOn});
+            ASSERT_EQ(WriteSettingsFile(settings_, players, display), std::nullopt);
+            const LoadedSettings loaded = ReadSettingsFile(settings_, start, DisplayOptions{!display.delayOn});
             EXPECT_EQ(loaded.players, players);
             EXPECT_EQ(loaded.display, display);
             EXPECT_FALSE(loaded.message.has_value());
@@ -102,25 +97,22 @@ TEST(SettingsRoundTrip, EveryConfigurationReadsBackAsWritten) {
   EXPECT_EQ(count, 288);
 }
 
-TEST(SettingsWriteFile, KeepsTheModeOfTheReplacedFile) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  WriteBytes(path, OldFile);
-  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+using SettingsWriteFile = test::SettingsFolder;
 
-  ASSERT_EQ(WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}), std::nullopt);
+TEST_F(SettingsWriteFile, KeepsTheModeOfTheReplacedFile) {
+  WriteBytes(settings_, OldFile);
+  ASSERT_EQ(::chmod(settings_.c_str(), 0604), 0);
+
+  ASSERT_EQ(WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{}), std::nullopt);
 
   struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  ASSERT_EQ(::stat(settings_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
-TEST(SettingsWriteFile, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string link = folder.PathOf(SettingsFileName);
-  const std::string real = folder.PathOf("real.cfg");
+TEST_F(SettingsWriteFile, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
+  const std::string& link = settings_;
+  const std::string real = PathOf("real.cfg");
   WriteBytes(real, OldFile);
   fs::create_symlink("real.cfg", link);
 
@@ -128,11 +120,11 @@ TEST(SettingsWriteFile, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
 
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{SettingsFileName, "real.cfg"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "real.cfg"}));
 }
 
 // The real output reports a full disk where the bytes go out, rather than claiming success.
-TEST(SettingsWriteFile, RealOutputReportsAFullDisk) {
+TEST_F(SettingsWriteFile, RealOutputReportsAFullDisk) {
   TextFileSettingsOutput output;
   ASSERT_TRUE(output.Open("/dev/full"));
   output.Write("QRNConfig1.0\n");
@@ -192,66 +184,57 @@ const FailCase FailCases[] = {
     {"FullDisk", FailingOutput::Step::FullDisk, 1},
 };
 
-class SettingsSaveFailureTest : public ::testing::TestWithParam<FailCase> {};
+class SettingsSaveFailureTest : public test::SettingsFolder, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(SettingsSaveFailureTest, ShowsSaveMessageAndLeavesOldFileWhole) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  WriteBytes(path, OldFile);
+  WriteBytes(settings_, OldFile);
   FailingOutput output(GetParam().step, GetParam().nth);
 
-  const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}, output);
+  const auto message = WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{}, output);
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_EQ(ReadBytes(path), OldFile);
-  EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
+  EXPECT_EQ(ReadBytes(settings_), OldFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsSaveFailureTest, ::testing::ValuesIn(FailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using SettingsSaveFailure = test::SettingsFolder;
+
 // The same output passing every step saves normally, so the failures above come from the steps.
-TEST(SettingsSaveFailure, WrapperThatNeverFailsSaves) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  WriteBytes(path, OldFile);
+TEST_F(SettingsSaveFailure, WrapperThatNeverFailsSaves) {
+  WriteBytes(settings_, OldFile);
   FailingOutput output(FailingOutput::Step::Write, 5);
 
-  EXPECT_EQ(WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{}, output), std::nullopt);
-  EXPECT_EQ(ReadBytes(path), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
+  EXPECT_EQ(WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{}, output), std::nullopt);
+  EXPECT_EQ(ReadBytes(settings_), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
 }
 
-TEST(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf("missing/settings.cfg");
+TEST_F(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
+  const std::string path = PathOf("missing/settings.cfg");
 
   const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{});
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_TRUE(folder.Names().empty());
+  EXPECT_TRUE(Names().empty());
 }
 
 // A folder in the file's place is never replaced: the save shows its message and leaves nothing behind.
-TEST(SettingsSaveFailure, FolderInTheFilesPlaceShowsSaveMessageAndLeavesNoTemporaryFile) {
-  TempFolder folder;
-  ASSERT_TRUE(folder.Made());
-  const std::string path = folder.PathOf(SettingsFileName);
-  ASSERT_TRUE(fs::create_directory(path));
-  WriteBytes(path + "/inside", OldFile);
+TEST_F(SettingsSaveFailure, FolderInTheFilesPlaceShowsSaveMessageAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(fs::create_directory(settings_));
+  WriteBytes(settings_ + "/inside", OldFile);
 
-  const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+  const auto message = WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{});
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_EQ(folder.Names(), std::set<std::string>{SettingsFileName});
-  EXPECT_EQ(ReadBytes(path + "/inside"), OldFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+  EXPECT_EQ(ReadBytes(settings_ + "/inside"), OldFile);
 }
 
 }  // namespace
