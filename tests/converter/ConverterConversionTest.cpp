@@ -18,7 +18,6 @@ namespace quarnel::test {
 namespace {
 
 using Colour = WindowTexts::Colour;
-const std::string Header = "KVR_Hex1.0";
 
 using ConversionTest = ConverterWindowTest;
 

@@ -23,8 +23,6 @@ struct ProposalCase {
 
 std::ostream& operator<<(std::ostream& out, const ProposalCase& c) { return out << c.label; }
 
-const std::string Header = "KVR_Hex1.0";
-
 class ProposalTest : public ConverterWindowTest, public ::testing::WithParamInterface<ProposalCase> {};
 
 TEST_P(ProposalTest, ChosenSourceProposesItsDestinationAndOffersOneConversion) {

@@ -21,6 +21,9 @@ class QWidget;
 
 namespace quarnel::test {
 
+// The first line of every hex text file.
+inline const std::string Header = "KVR_Hex1.0";
+
 // The window with its event pump observed: every progress point is recorded and may run onPump
 // (given the 1-based number of the progress point) before the pending events are processed.
 class ObservedForm : public TBinToHexForm {

@@ -3,14 +3,17 @@
 // window by its title, read its pixels, ask it to close as a window manager's close button would, and send
 // real input through xdotool.
 
-#include <X11/Xlib.h>
-
 #include <sys/types.h>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Xlib's own header stays in XSession.cpp: its macros (None, Bool, Status, True) break headers read
+// after it. These are its names for a connection and a window.
+using Display = struct _XDisplay;
+using Window = unsigned long;
 
 namespace quarnel::e2e {
 

@@ -11,6 +11,9 @@
 
 namespace quarnel::test {
 
+// A settings file that differs from the defaults on every line, so that any save shows.
+inline constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
+
 class SettingsFolder : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.Made()); }

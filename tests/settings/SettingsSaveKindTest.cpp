@@ -32,7 +32,7 @@ using test::ReadBytes;
 using test::RunInChild;
 using test::WriteBytes;
 
-constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
+using test::OldFile;
 constexpr const char* NewFile = "QRNConfig1.0\r\n100\r\n000\r\n110\r\n";  // the defaults
 constexpr uid_t OtherUser = 65534;                                        // nobody
 

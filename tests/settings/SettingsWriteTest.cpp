@@ -24,7 +24,7 @@ constexpr const char* SaveFailureText =
     "Unable to save configuration to settings.cfg..\n\n"
     "Please make sure the disk is accessible and not write protected.";
 
-constexpr const char* OldFile = "QRNConfig1.0\r\n011\r\n101\r\n001\r\n";
+using test::OldFile;
 
 struct WriteCase {
   const char* name;

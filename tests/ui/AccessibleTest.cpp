@@ -45,10 +45,6 @@ class BoardSpeechTest : public MainWindowTest {
   BoardSpeech::Notifier previous_ = nullptr;
 };
 
-bool WaitingForPerson(const TQRNForm& form) {
-  return !form.state.gameOver && form.state.clickedCell == -1 && !form.drawing;
-}
-
 TEST_F(BoardSpeechTest, BeforeTheFirstMatchTheBoardGreetsAndIsEmpty) {
   CreateForm();
   EXPECT_EQ(Said(QAccessible::Name), "Are you ready to lose?");
@@ -66,7 +62,7 @@ TEST_F(BoardSpeechTest, DuringAMatchItSaysWhoseTurnTheMarksByRowAndTheStatistics
   form->DelayNone1->trigger();
   QString nameAtO, descriptionAtO;
   int step = 0;
-  Whenever([&] { return WaitingForPerson(*form); },
+  Whenever([&] { return WaitingForPersonOutsideAFrame(*form); },
            [&] {
              switch (step++) {
                case 0: Type(Qt::Key_7); break;  // X top-left

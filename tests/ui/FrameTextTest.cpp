@@ -36,7 +36,7 @@ struct FrameText {
 void PrintTo(const FrameText& t, std::ostream* os) { *os << t.name; }
 
 const QColor White(254, 255, 255);
-const QColor Blue(34, 170, 238);
+const QColor CounterBlue(34, 170, 238);
 
 // (x, y) is the top-left corner of the text's box; the statistics sit 60, 40 and 20 pixels above the
 // client area's bottom (346).
@@ -70,7 +70,7 @@ const FrameText Texts[] = {
     {"WinsO", [](MatchState&) {}, "Wins O: 3", 8, 220, 326, White},
     {"Ties", [](MatchState&) {}, "Ties: 9", 8, 300, 326, White},
     // The counter shows the frame being drawn: the fixture sets the count before to 41.
-    {"FramesDrawn", [](MatchState& s) { s.showFrames = true; }, "Frames Drawn: 42", 8, 5, 1, Blue},
+    {"FramesDrawn", [](MatchState& s) { s.showFrames = true; }, "Frames Drawn: 42", 8, 5, 1, CounterBlue},
 };
 
 class FrameTextTest : public MainWindowTest, public ::testing::WithParamInterface<FrameText> {};

@@ -7,11 +7,6 @@
 namespace quarnel::test {
 namespace {
 
-// A wait for a person's move, seen from its own polling rather than from inside a frame.
-bool WaitingForPerson(const TQRNForm& form) {
-  return !form.state.gameOver && form.state.clickedCell == -1 && !form.drawing;
-}
-
 struct KeyCase {
   const char* name;
   Qt::Key key;
@@ -29,7 +24,7 @@ TEST_P(DigitKeyTest, PlacesXInTheCellOfTheSamePlaceOnAKeypad) {
   CreateForm();
   form->Human2->trigger();  // nobody moves but the person at the keys
   form->DelayNone1->trigger();
-  When([&] { return WaitingForPerson(*form); }, [&] { Type(c.key, c.modifiers); });
+  When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(c.key, c.modifiers); });
   When([&] { return form->state.board != 0; }, [&] { form->EndGame1->trigger(); });
   form->StartGame1->trigger();
   BoardWord expected = 0;
@@ -163,7 +158,7 @@ TEST_F(MainWindowTest, AKeyOutsideAWaitPlacesNothingAndTheNextWaitForgetsIt) {
   EXPECT_EQ(form->framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
   // The match starts with the 5 still recorded; the wait must not take it as X's move.
   BoardWord boardAtWait = 1;
-  When([&] { return WaitingForPerson(*form); },
+  When([&] { return WaitingForPersonOutsideAFrame(*form); },
        [&] {
          boardAtWait = form->state.board;
          form->EndGame1->trigger();
@@ -180,7 +175,7 @@ TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
   // X takes the top-left cell with 7; O tries the same cell with 7, then takes the centre with 5.
   int step = 0;
   BoardWord afterTakenKey = 0;
-  Whenever([&] { return WaitingForPerson(*form); },
+  Whenever([&] { return WaitingForPersonOutsideAFrame(*form); },
            [&] {
              switch (step++) {
                case 0: Type(Qt::Key_7); break;
@@ -215,7 +210,7 @@ TEST_F(MainWindowTest, CtrlNStartsAMatchAsF3DoesAndTheMenuStillShowsF3) {
 TEST_F(MainWindowTest, CtrlQExitsAsFileExitDoesDuringAMatch) {
   CreateForm();
   form->SaveConfigOnExit1->trigger();
-  When([&] { return WaitingForPerson(*form); }, [&] { Type(Qt::Key_Q, Qt::ControlModifier); });
+  When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(Qt::Key_Q, Qt::ControlModifier); });
   form->StartGame1->trigger();
   EXPECT_TRUE(form->state.exiting);
   EXPECT_TRUE(form->state.gameOver);

@@ -67,4 +67,9 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<QObject> pollContext;  // owns the pending tries of When and Whenever
 };
 
+// A wait for a person's move, seen from the test's own polling rather than from inside a frame.
+inline bool WaitingForPersonOutsideAFrame(const TQRNForm& form) {
+  return !form.state.gameOver && form.state.clickedCell == -1 && !form.drawing;
+}
+
 }  // namespace quarnel::test
