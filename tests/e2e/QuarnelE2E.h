@@ -155,6 +155,35 @@ class QuarnelE2E : public ::testing::Test {
               0);
   }
 
+  // Presses key in the box w, given the input focus first: X delivers the focus before the key, so the box
+  // takes the key however long it took to show.
+  void AnswerBox(Window w, const std::string& key) {
+    x_->Xdotool("windowfocus --sync " + std::to_string(w));
+    x_->Xdotool("key " + key);
+  }
+
+  // Answers the file dialog that a click has just opened, titled title ("Open", "Save As"): types path
+  // into its name field and accepts it; with replace, answers the dialog's question whether to replace
+  // the file with Yes. Each step waits for the window it acts on, never for a fixed time, so a slow
+  // machine only makes it slower. False when a window did not come or go within ten seconds.
+  bool AnswerFileDialog(const std::string& title, const std::string& path, bool replace = false) {
+    auto dialog = x_->WaitForWindow(title, 10s, /*exact=*/true);
+    if (!dialog) return false;
+    x_->Xdotool("windowfocus --sync " + std::to_string(*dialog));
+    x_->Xdotool("key ctrl+a");
+    x_->Xdotool("type --delay 5 '" + path + "'");
+    x_->Xdotool("key Return");
+    if (replace) {
+      // The question is a box of the dialog's own, with the dialog's title.
+      if (!x_->WaitForWindowsTitled(title, 2, 10s)) return false;
+      for (Window w : x_->WindowsTitled(title)) {
+        if (w != *dialog) x_->Xdotool("windowfocus --sync " + std::to_string(w));
+      }
+      x_->Xdotool("key y");
+    }
+    return x_->WaitForWindowsTitled(title, 0, 10s);
+  }
+
   std::string SettingsFile() const { return test::ReadBytes((Dir() / "settings.cfg").string()); }
 
   static XSession* x_;

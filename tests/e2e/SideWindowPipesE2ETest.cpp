@@ -111,28 +111,15 @@ class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterfa
       if (!w) return false;
       side_ = *w;
       ClickWindow(side_, ExtractionBrowse.x, ExtractionBrowse.y);
-      AnswerFileDialog(fifo);
-      // The dialog asks whether to replace what is there; "y" answers Yes.
-      x_->Xdotool("key y");
-      std::this_thread::sleep_for(800ms);
-      return true;
+      // The FIFO is there already: the dialog asks whether to replace it.
+      return AnswerFileDialog("Save As", fifo, /*replace=*/true);
     }
     ClickFirstItemOfMenu(3);  // Tools, the converter
     auto w = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s);
     if (!w) return false;
     side_ = *w;
     ClickWindow(side_, ConverterBrowseSrc.x, ConverterBrowseSrc.y);
-    AnswerFileDialog(source_);
-    return true;
-  }
-
-  // Types path into the file dialog that has just opened and accepts it.
-  void AnswerFileDialog(const std::string& path) {
-    std::this_thread::sleep_for(1500ms);
-    x_->Xdotool("key ctrl+a");
-    x_->Xdotool("type --delay 5 '" + path + "'");
-    x_->Xdotool("key Return");
-    std::this_thread::sleep_for(800ms);
+    return AnswerFileDialog("Open", source_);
   }
 
   // The button that starts the writing.
@@ -188,12 +175,10 @@ TEST_P(SideWindowPipesE2E, ReaderThatLeavesGivesTheWriteErrorNotTheEndOfTheProgr
   auto message = x_->WaitForWindow("Quarnel", 20s, /*exact=*/true);
   ASSERT_TRUE(message.has_value()) << "no standard error box; the program is "
                                    << (program_->Running() ? "still running" : "gone");
-  std::this_thread::sleep_for(300ms);
-  x_->Xdotool("key Return");
+  AnswerBox(*message, "Return");
   auto routine = x_->WaitForWindow("Error", 10s, /*exact=*/true);
   ASSERT_TRUE(routine.has_value()) << "no box naming the routine";
-  std::this_thread::sleep_for(300ms);
-  x_->Xdotool("key Return");
+  AnswerBox(*routine, "Return");
 
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(program_->Running());

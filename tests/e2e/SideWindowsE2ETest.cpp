@@ -40,19 +40,14 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
 
   // "B&rowse..." opens the save dialog; its file name field has the focus: type the path, then Enter.
   ClickWindow(*extract, 477 + 34, 30 + 12);
-  std::this_thread::sleep_for(1500ms);
   const std::string target = (Dir() / "source.zip").string();
-  ASSERT_EQ(x_->Xdotool("key ctrl+a"), 0);
-  ASSERT_EQ(x_->Xdotool("type --delay 5 '" + target + "'"), 0);
-  ASSERT_EQ(x_->Xdotool("key Return"), 0);
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(AnswerFileDialog("Save As", target));
 
   // "Extract &Now!", then the plain "Done!" box, which Enter closes.
   ClickWindow(*extract, 223 + 52, 64 + 12);
   auto done = x_->WaitForWindow("Quarnel", 20s, /*exact=*/true);
   ASSERT_TRUE(done.has_value()) << "no message box titled with the application's title";
-  std::this_thread::sleep_for(300ms);
-  x_->Xdotool("key Return");
+  AnswerBox(*done, "Return");
 
   ASSERT_TRUE(fs::exists(target));
   const std::string check = "unzip -tq '" + target + "' >/dev/null 2>&1";
@@ -60,7 +55,7 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
 }
 
 // A FIFO that nobody reads, chosen as the destination: the program refuses it at once with its error
-// box, where it used to freeze inside open() for good.
+// box, and never waits inside open().
 TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
   const std::string fifo = (Dir() / "pipe.zip").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -70,20 +65,13 @@ TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
   ASSERT_TRUE(extract.has_value()) << "the extraction window did not appear";
 
   ClickWindow(*extract, 477 + 34, 30 + 12);
-  std::this_thread::sleep_for(1500ms);
-  ASSERT_EQ(x_->Xdotool("key ctrl+a"), 0);
-  ASSERT_EQ(x_->Xdotool("type --delay 5 '" + fifo + "'"), 0);
-  ASSERT_EQ(x_->Xdotool("key Return"), 0);
-  // The save dialog asks whether to replace what is there; "y" answers Yes.
-  std::this_thread::sleep_for(800ms);
-  ASSERT_EQ(x_->Xdotool("key y"), 0);
-  std::this_thread::sleep_for(800ms);
+  // The FIFO is there already: the save dialog asks whether to replace it.
+  ASSERT_TRUE(AnswerFileDialog("Save As", fifo, /*replace=*/true));
 
   ClickWindow(*extract, 223 + 52, 64 + 12);
   auto refused = x_->WaitForWindow("Error", 10s, /*exact=*/true);
   ASSERT_TRUE(refused.has_value()) << "no error box: the program is waiting on the FIFO";
-  std::this_thread::sleep_for(300ms);
-  x_->Xdotool("key Return");
+  AnswerBox(*refused, "Return");
   struct stat st {};
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

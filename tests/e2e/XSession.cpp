@@ -105,20 +105,34 @@ std::string XSession::TitleOf(Window w) {
   return title;
 }
 
-std::optional<Window> XSession::FindIn(Window parent, const std::string& prefix, bool exact) {
+std::vector<Window> XSession::FindIn(Window parent, const std::string& prefix, bool exact) {
   Window root, parentOut;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, parent, &root, &parentOut, &children, &count)) return std::nullopt;
-  std::optional<Window> found;
-  for (unsigned int i = 0; i < count && !found; ++i) {
+  std::vector<Window> found;
+  if (!XQueryTree(display_, parent, &root, &parentOut, &children, &count)) return found;
+  for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(display_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
     const std::string title = TitleOf(children[i]);
-    if (exact ? title == prefix : title.rfind(prefix, 0) == 0) found = children[i];
+    if (exact ? title == prefix : title.rfind(prefix, 0) == 0) found.push_back(children[i]);
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+std::vector<Window> XSession::WindowsTitled(const std::string& title) {
+  XSync(display_, False);
+  return FindIn(DefaultRootWindow(display_), title, /*exact=*/true);
+}
+
+bool XSession::WaitForWindowsTitled(const std::string& title, std::size_t count, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (WindowsTitled(title).size() == count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }
 
 std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
@@ -126,7 +140,8 @@ std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::ch
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     XSync(display_, False);
-    if (auto w = FindIn(DefaultRootWindow(display_), prefix, exact)) return w;
+    std::vector<Window> found = FindIn(DefaultRootWindow(display_), prefix, exact);
+    if (!found.empty()) return found.front();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;

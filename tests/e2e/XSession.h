@@ -48,6 +48,10 @@ class XSession {
   // The first mapped top-level window whose title starts with prefix (or equals it, when exact),
   // waiting up to timeout.
   std::optional<Window> WaitForWindow(const std::string& prefix, std::chrono::milliseconds timeout, bool exact = false);
+  // Every mapped top-level window titled exactly title, as they are now.
+  std::vector<Window> WindowsTitled(const std::string& title);
+  // Waits up to timeout until exactly count mapped top-level windows are titled title; false if never.
+  bool WaitForWindowsTitled(const std::string& title, std::size_t count, std::chrono::milliseconds timeout);
   WindowGeometry Geometry(Window w);
   Screenshot Grab(Window w);  // the part of w on the screen, from its top-left corner
   // Sends WM_DELETE_WINDOW, as the close button of a title bar does.
@@ -57,7 +61,8 @@ class XSession {
   int Xdotool(const std::string& args);
 
  private:
-  std::optional<Window> FindIn(Window parent, const std::string& prefix, bool exact);
+  // The mapped children of parent whose title starts with prefix (or equals it, when exact).
+  std::vector<Window> FindIn(Window parent, const std::string& prefix, bool exact);
   std::string TitleOf(Window w);
 
   pid_t serverPid_ = -1;
