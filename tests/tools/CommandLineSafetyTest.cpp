@@ -180,7 +180,7 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
   EXPECT_EQ(plain.out, "status 1\n");
   EXPECT_FALSE(std::filesystem::exists(PathOf("out.bin")));
 
-  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  kinds_.Fifo("pipe");
   int reader = OpenPipeReader("pipe");
   ASSERT_GE(reader, 0);
   Result throughPipe = Shell("\"$qh\" to-bin notahex.txt pipe <&- 2>&-; echo \"status $?\"");
@@ -199,8 +199,8 @@ TEST_F(CommandLineSafetyTest, ClosedStandardStreamsReceiveNoFile) {
 // Only regular files are read; a named pipe without reader is refused at once as a destination; a
 // folder is never asked about. Each ends promptly, with the unable-to-open message.
 TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  std::filesystem::create_directory(PathOf("folder"));
+  kinds_.Fifo("fifo");
+  kinds_.Folder("folder");
   WriteBytes(PathOf("a.bin"), "ab");
   struct Case {
     std::vector<std::string> args;
@@ -244,7 +244,7 @@ TEST_F(CommandLineSafetyTest, PipesDevicesAndFoldersNeverHold) {
 // dangling link is itself replaced by the new file.
 TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
   WriteBytes(PathOf("a.bin"), "ab");
-  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+  kinds_.DanglingLink("dangling");
   Result refused = Hex({"to-hex", PathOf("a.bin"), PathOf("dangling")});
   EXPECT_EQ(refused.Exit(), 1);
   EXPECT_NE(refused.err.find("Destination file already exists: " + PathOf("dangling")), std::string::npos);
@@ -256,9 +256,9 @@ TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
   EXPECT_EQ(ReadBytes(PathOf("dangling")), ExpectedHexFile("ab", "a.bin", 25));
   EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
 
-  std::filesystem::create_directory(PathOf("sub"));
+  kinds_.Folder("sub");
   WriteBytes(PathOf("sub/target"), "old");
-  std::filesystem::create_symlink(PathOf("sub/target"), PathOf("link"));
+  kinds_.Link("link", PathOf("sub/target"));
   EXPECT_EQ(Hex({"to-hex", PathOf("a.bin"), PathOf("link")}).Exit(), 1);
   EXPECT_EQ(ReadBytes(PathOf("sub/target")), "old");
   EXPECT_EQ(Hex({"to-hex", "--force", PathOf("a.bin"), PathOf("link")}).Exit(), 0);
