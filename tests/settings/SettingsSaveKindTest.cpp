@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "settings/SettingsFile.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -62,12 +63,13 @@ class SettingsSaveKindTest : public ::testing::Test {
   }
 
   TempFolder folder_{"settings-save"};
+  const test::FileKinds kinds_{folder_.Path().string()};
   const std::string settings_ = folder_.PathOf(SettingsFileName);
 };
 
 TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
   WriteBytes(settings_, OldFile);
-  ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+  kinds_.HardLink("other name", settings_);
   const ino_t inode = StatOf(settings_).st_ino;
 
   ASSERT_TRUE(Save(settings_));
@@ -80,8 +82,8 @@ TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
 
 TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
   // settings.cfg -> a -> b, with b not there yet: the save makes b.
-  fs::create_symlink("a", settings_);
-  fs::create_symlink(PathOf("b"), PathOf("a"));
+  kinds_.Link(SettingsFileName, "a");
+  kinds_.Link("a", PathOf("b"));
   ASSERT_TRUE(Save(settings_));
   EXPECT_TRUE(fs::is_symlink(settings_));
   EXPECT_TRUE(fs::is_symlink(PathOf("a")));
@@ -90,10 +92,35 @@ TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
 }
 
 TEST_F(SettingsSaveKindTest, ALinkLoopIsNotSavedAndStaysALoop) {
-  fs::create_symlink(SettingsFileName, settings_);
+  kinds_.Link(SettingsFileName, SettingsFileName);
   EXPECT_FALSE(Save(settings_));
   EXPECT_TRUE(fs::is_symlink(settings_));
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// The system follows 40 links in one path: a chain that long is followed to the file it ends at, which
+// is saved, the links left as they were. One link more names nothing the system will open: the save
+// fails and leaves every link as it was.
+TEST_F(SettingsSaveKindTest, ALinkChainOneBeyondTheSystemsDepthIsNotSaved) {
+  WriteBytes(PathOf("real.cfg"), OldFile);
+  kinds_.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth + 1);
+  EXPECT_FALSE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(ReadBytes(PathOf("real.cfg")), OldFile);
+  EXPECT_EQ(Names().size(), static_cast<std::size_t>(test::SystemLinkDepth + 2));
+}
+
+// Disabled: fails today. The save's own link walk (FinalTarget in settings/SettingsWriter.cpp) stops
+// after MaxLinkDepth = 40 readlink() calls without looking at the name the 40th link gives, so a chain
+// of exactly 40 links, which the system itself follows (the read above does), is refused with the
+// save-failure box. The walk must look at the name after the 40th link before it gives up.
+TEST_F(SettingsSaveKindTest, DISABLED_ALinkChainAtTheSystemsDepthIsSavedThrough) {
+  WriteBytes(PathOf("real.cfg"), OldFile);
+  kinds_.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth);
+  EXPECT_TRUE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(ReadBytes(PathOf("real.cfg")), NewFile);
+  EXPECT_EQ(Names().size(), static_cast<std::size_t>(test::SystemLinkDepth + 1));
 }
 
 // Through a link to a device node, the node is written as a device and stays one: a save must never
@@ -101,7 +128,7 @@ TEST_F(SettingsSaveKindTest, ALinkLoopIsNotSavedAndStaysALoop) {
 TEST_F(SettingsSaveKindTest, ALinkToADeviceNodeLeavesTheNodeADevice) {
   const std::string node = PathOf("null-node");
   if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod not permitted here";
-  fs::create_symlink(node, settings_);
+  kinds_.Link(SettingsFileName, node);
 
   ASSERT_TRUE(Save(settings_));
 
@@ -112,8 +139,7 @@ TEST_F(SettingsSaveKindTest, ALinkToADeviceNodeLeavesTheNodeADevice) {
 }
 
 TEST_F(SettingsSaveKindTest, AFifoWithoutAReaderIsRefusedAtOnce) {
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  fs::create_symlink(PathOf("fifo"), settings_);
+  kinds_.Link(SettingsFileName, kinds_.Fifo("fifo"));
   const auto outcome = RunInChild([&] { return Save(settings_) ? 0 : 1; });
   ASSERT_TRUE(outcome.finished) << "the save waited for a reader";
   EXPECT_EQ(outcome.exitCode, 1);
@@ -191,7 +217,7 @@ TEST_P(SettingsKilledSaveTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
   WriteBytes(settings_, OldFile);
   std::set<std::string> expectedNames{SettingsFileName};
   if (hardLinked) {
-    ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+    kinds_.HardLink("other name", settings_);
     expectedNames.insert("other name");
   }
   std::mt19937 random(12345);
