@@ -56,6 +56,25 @@ TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
   EXPECT_FALSE(IsSameFile(PathOf("missing"), PathOf("missing")));
 }
 
+// Inode numbers are only unique within one file system: two files with the same number on two file
+// systems are two files. The roots of the kernel's own file systems give such a pair on every Linux
+// (proc and sysfs both number their root 1, as devpts and tmpfs do).
+TEST(SameFileAcrossFileSystems, TheSameInodeNumberOnTwoDevicesIsTwoFiles) {
+  const char* roots[] = {"/proc", "/sys", "/dev/pts", "/dev/shm", "/dev", "/run", "/tmp", "/"};
+  int pairs = 0;
+  for (const char* a : roots) {
+    for (const char* b : roots) {
+      struct stat sa {};
+      struct stat sb {};
+      if (a == b || ::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) continue;
+      if (sa.st_ino != sb.st_ino || sa.st_dev == sb.st_dev) continue;
+      ++pairs;
+      EXPECT_FALSE(IsSameFile(a, b)) << a << " and " << b << " share inode " << sa.st_ino;
+    }
+  }
+  if (pairs == 0) GTEST_SKIP() << "no two file systems here number a root alike";
+}
+
 // Only what a write would replace counts: a regular file, or a link of any kind, dangling ones too.
 TEST_F(FileFactsTest, DestinationExistsForFilesAndEveryLink) {
   WriteBytes(PathOf("file"), "x");

@@ -162,6 +162,40 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
+// The set-user-ID, set-group-ID and sticky bits are part of the mode a save keeps, by either way of
+// saving: the replacement gets them from the old file, and a rewrite in place must not lose them to the
+// system's clearing of set-ID bits on a write. Keeping them is safe: the file holds the program's own
+// 29 bytes of text, which no system runs as a program, and a set-ID bit the owner chose is the owner's.
+// Run by the file's owner, not root, where the system's rules for these bits apply.
+class SettingsSaveModeTest : public SettingsSaveKindTest {
+ protected:
+  void ExpectModesKept(bool inPlace) {
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+    for (const mode_t mode : {04644u, 02644u, 01644u, 07754u}) {
+      fs::remove(PathOf("other name"));
+      WriteBytes(settings_, OldFile);
+      if (inPlace) kinds_.HardLink("other name", settings_);
+      if (::geteuid() == 0) ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
+      ASSERT_EQ(::chmod(settings_.c_str(), mode), 0);
+      const ino_t inode = StatOf(settings_).st_ino;
+      const auto saved = AsOtherUser([&] { return Save(settings_); });
+      EXPECT_EQ(saved.exitCode, 0);
+      EXPECT_EQ(ReadBytes(settings_), NewFile);
+      EXPECT_EQ(StatOf(settings_).st_ino == inode, inPlace) << "saved the other way";
+      EXPECT_EQ(StatOf(settings_).st_mode & 07777, mode) << std::oct << mode;
+    }
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
+  }
+};
+
+TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheReplacement) { ExpectModesKept(false); }
+
+// Disabled: fails today. RewriteInPlace (settings/SettingsWriter.cpp) writes with pwrite(), and Linux
+// clears the set-user-ID bit (and the set-group-ID bit of a group-executable file) on a write by a
+// process without CAP_FSETID: 04644 comes back 0644, 07754 comes back 01754, while the replacement
+// keeps every bit. The rewrite must give the file its old mode again (fchmod) after the write.
+TEST_F(SettingsSaveModeTest, DISABLED_SetIdAndStickyBitsAreKeptByTheRewriteInPlace) { ExpectModesKept(true); }
+
 // A folder that takes no new file, holding a file its user may write: saved in place. A file the user
 // may not write is not saved, although the folder would allow a rename over it.
 TEST_F(SettingsSaveKindTest, WhatTheUserMayWriteDecidesNotTheFolder) {
