@@ -269,6 +269,28 @@ TEST_F(CommandLineSafetyTest, LinksAreNeverWrittenThroughSilently) {
   EXPECT_EQ(folder_.Names(), (std::set<std::string>{".stdout", ".stderr", "a.bin", "dangling", "link", "sub"}));
 }
 
+// --force replaces the file at the end of a chain of links as long as the system follows (40), the
+// links staying links; one link more is refused, as the system refuses it, and nothing is written.
+TEST_F(CommandLineSafetyTest, ALinkChainAtTheSystemsDepthIsFollowedAndOneMoreIsRefused) {
+  WriteBytes(PathOf("a.bin"), "ab");
+  WriteBytes(PathOf("near"), "old");
+  WriteBytes(PathOf("far"), "old");
+  const std::string atDepth = kinds_.LinkChain("at depth", PathOf("near"), test::SystemLinkDepth);
+  const std::string beyond = kinds_.LinkChain("beyond", PathOf("far"), test::SystemLinkDepth + 1);
+  const std::size_t names = Names().size();
+
+  const Result followed = Hex({"to-hex", "--force", PathOf("a.bin"), atDepth});
+  EXPECT_EQ(followed.Exit(), 0) << followed.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(atDepth));
+  EXPECT_EQ(ReadBytes(PathOf("near")), ExpectedHexFile("ab", "a.bin", 25));
+
+  const Result refused = Hex({"to-hex", "--force", PathOf("a.bin"), beyond});
+  EXPECT_EQ(refused.Exit(), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(beyond));
+  EXPECT_EQ(ReadBytes(PathOf("far")), "old");
+  EXPECT_EQ(Names().size(), names) << "a link replaced or a temporary file left";
+}
+
 // A terminal gets no binary data, but it gets the progress bar, which a file never does (the quiet
 // runs elsewhere show that). The bar is cleared again before the program ends.
 TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
