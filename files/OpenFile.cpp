@@ -46,7 +46,13 @@ int OpenSource(const std::string& path) {
 }
 
 int OpenDestination(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // A name that is no symbolic link when looked at is opened as no link: a link that another program
+  // puts in its place meanwhile is refused (ELOOP), never written through. A link that is there already
+  // is the one the caller asked about, and is followed.
+  struct stat st {};
+  const bool isLink = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (isLink ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return -1;
   return Blocking(fd);
 }

@@ -15,8 +15,9 @@ int OpenSource(const std::string& path);
 
 // Opens path for writing, creating a regular file or cutting it to nothing. A FIFO is opened without
 // waiting: with no reader it is refused (ENXIO); with one it is written normally. Character devices
-// such as /dev/null and /dev/full are written as they are; a folder is refused (EISDIR). Returns the
-// descriptor (close-on-exec, blocking), or -1 with errno set.
+// such as /dev/null and /dev/full are written as they are; a folder is refused (EISDIR). A symbolic
+// link is followed only if path was one already when the call began: one that replaces the file during
+// the open is refused (ELOOP). Returns the descriptor (close-on-exec, blocking), or -1 with errno set.
 int OpenDestination(const std::string& path);
 
 }  // namespace quarnel

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,8 +36,9 @@ class CommandLineWithoutDisplay : public ::testing::Test {
 
   // Runs quarnel with args (and the extra NAME=value settings) in the test's folder, without a display;
   // a program still running after seconds is ended by the watchdog.
+  // signal: sent to the program half a second after its start, unless 0.
   Finished Quarnel(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {},
-                   double seconds = 20) {
+                   double seconds = 20, int signal = 0) {
     std::vector<std::string> argv{QUARNEL_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = folder.PathOf("out"), err = folder.PathOf("err");
@@ -55,6 +57,10 @@ class CommandLineWithoutDisplay : public ::testing::Test {
       raw.push_back(nullptr);
       ::execv(raw[0], raw.data());
       ::_exit(127);
+    }
+    if (signal != 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ::kill(pid, signal);
     }
     Finished run;
     run.status = WaitWithin(pid, seconds);
@@ -90,6 +96,41 @@ TEST_F(CommandLineWithoutDisplay, AWrongArgumentIsAUsageErrorWithGetoptsWords) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "err"})) << "no settings file made";
+}
+
+// Every way the game ends, as its parent sees it: 0 for an answer, 2 for a wrong command line, and for
+// a signal the signal itself. The game sets no handler for SIGINT, SIGTERM or SIGHUP, so their default
+// action ends it (a shell reports 128 + N, as for quarnel-hex); a Qt start-up failure aborts, never 2.
+TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
+  struct Case {
+    std::vector<std::string> args;
+    int signal;    // sent while it runs; 0: none
+    int exitCode;  // -1: ended by a signal
+    int endedBy;   // that signal
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, 0, 0},
+      {{"-h"}, 0, 0, 0},
+      {{"--version"}, 0, 0, 0},
+      {{"--no-such-option"}, 0, 2, 0},
+      {{"surplus"}, 0, 2, 0},
+      {{"--xdg-config=yes"}, 0, 2, 0},
+      {{"--platform=offscreen"}, SIGINT, -1, SIGINT},
+      {{"--platform=offscreen"}, SIGTERM, -1, SIGTERM},
+      {{"--platform=offscreen"}, SIGHUP, -1, SIGHUP},
+      {{"-platform", "no-such-plugin"}, 0, -1, SIGABRT},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args.back() + (c.signal != 0 ? std::string(", ") + ::strsignal(c.signal) : "");
+    const Finished run = Quarnel(c.args, {}, 20, c.signal);
+    ASSERT_TRUE(run.status.has_value()) << what << ": still running at the watchdog";
+    if (c.exitCode >= 0) {
+      EXPECT_EQ(ExitCode(run), c.exitCode) << what << "\n" << run.err;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(*run.status)) << what << ": exited with " << ExitCode(run) << "\n" << run.err;
+      EXPECT_EQ(WTERMSIG(*run.status), c.endedBy) << what;
+    }
+  }
 }
 
 TEST_F(CommandLineWithoutDisplay, HelpAndVersionAnswerOnStandardOutput) {

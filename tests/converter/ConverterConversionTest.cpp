@@ -11,6 +11,7 @@
 
 #include "ConverterWindowFixture.h"
 #include "platform/Cursors.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/WholeFile.h"
 
@@ -213,7 +214,7 @@ TEST_P(DanglingLinkTest, ChosenInTheSaveDialogItIsAskedAboutNotWrittenThrough) {
   const bool chosenAtTheQuestion = GetParam();
   const std::string link = PathOf("link.hex.txt");
   const std::string target = PathOf("target.txt");
-  std::filesystem::create_symlink(target, link);
+  test::FileKinds().Link(link, target);
   ChooseSource(Write("a.bin", "abc"));
   if (chosenAtTheQuestion) {
     Write("a.hex.txt", "old");

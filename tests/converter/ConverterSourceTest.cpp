@@ -8,6 +8,7 @@
 
 #include "ConverterWindowFixture.h"
 #include "hexconv/ui/DestinationProposal.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel::test {
@@ -118,8 +119,7 @@ TEST_F(ConverterWindowTest, SourceThatCannotBeOpenedShowsTheErrorAndKeepsTheEarl
 
 // A FIFO would block the window in open() until some writer came along; it is refused at once.
 TEST_F(ConverterWindowTest, FifoIsRefusedInsteadOfBlocking) {
-  const std::string fifo = PathOf("pipe");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = test::FileKinds().Fifo(PathOf("pipe"));
   ChooseSource(fifo);
   EXPECT_EQ(TakeTexts(),
             std::vector<std::string>{"Unable to open file. Please make sure the disk / file is accessible."});

@@ -21,6 +21,7 @@
 #include "extract/TExtractSrcForm.h"
 #include "platform/Cursors.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -259,7 +260,7 @@ TEST_F(OverwriteTest, NoThenAnotherNameWritesThatOneAndLeavesTheFirstAlone) {
 TEST_F(OverwriteTest, DanglingLinkChosenAfterNoIsAskedAboutNotWrittenThrough) {
   const std::string link = folder.PathOf("link.zip");
   const std::string target = folder.PathOf("target.zip");
-  std::filesystem::create_symlink(target, link);
+  test::FileKinds().Link(link, target);
   dialogs.AnswerMessage(MessageResult::No);
   dialogs.AnswerFile(link);
   dialogs.AnswerMessage(MessageResult::Cancel);
@@ -316,7 +317,7 @@ TEST_F(SmallPayloadTest, DestinationInAMissingFolderCannotBeOpened) {
 }
 
 TEST_F(SmallPayloadTest, FailedWriteShowsTheErrorBoxesNeverDone) {
-  Choose("/dev/full");
+  Choose(test::FullDevice);
   dialogs.Clear();
   form.ExtractBtn->click();  // a device is no file to be replaced: no question
   ASSERT_EQ(dialogs.Shown().size(), 2u);
@@ -370,15 +371,12 @@ TEST_P(DestinationKindTest, AsksOnlyAboutWhatAWriteWouldReplaceAndNeverWaits) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DestinationKindTest,
     ::testing::Values(
-        DestinationKind{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, {"unable"}},
+        DestinationKind{"Folder", [](const std::string& p) { test::FileKinds().Folder(p); }, {"unable"}},
+        DestinationKind{"FifoWithoutReader", [](const std::string& p) { test::FileKinds().Fifo(p); }, {"unable"}},
         DestinationKind{
-            "FifoWithoutReader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, {"unable"}},
-        DestinationKind{"DanglingLink",
-                        [](const std::string& p) { std::filesystem::create_symlink(p + "-target", p); },
-                        {"?", Aborted}},
-        DestinationKind{"LinkToAFolder",
-                        [](const std::string& p) { std::filesystem::create_directory_symlink("/tmp", p); },
-                        {"?", Aborted}}),
+            "DanglingLink", [](const std::string& p) { test::FileKinds().Link(p, p + "-target"); }, {"?", Aborted}},
+        DestinationKind{
+            "LinkToAFolder", [](const std::string& p) { test::FileKinds().Link(p, "/tmp"); }, {"?", Aborted}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged payload is reported through the same boxes and never written as if whole.

@@ -4,6 +4,7 @@
 //   fault_probe to-hex SRC DEST    the converter window's conversion, no question asked
 //   fault_probe to-bin SRC DEST
 //   fault_probe settings PATH      saves settings that differ from the defaults
+//   fault_probe settings-read PATH reads settings (exit 0: read without a message)
 //   fault_probe extract DEST       the extraction window writes a small archive (Qt off-screen)
 //
 // Exit status: 0 the operation reports success; 1 it reports its own error; 2 a conversion that ran to
@@ -63,6 +64,14 @@ int SaveSettings(const std::string& path) {
   return OwnError;
 }
 
+int ReadSettings(const std::string& path) {
+  Arm();
+  const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+  if (!loaded.message) return Success;
+  std::fprintf(stderr, "box: %s\n", loaded.message->text.c_str());
+  return OwnError;
+}
+
 // An archive of a few thousand bytes in the payload's own form: 50 digits a line, lines ended by CR.
 Payload SmallArchive(std::string& lines) {
   constexpr int Size = 3000;
@@ -103,7 +112,9 @@ int main(int argc, char** argv) {
     return quarnel::Conversion(args[0] == "to-hex", args[1], args[2]);
   }
   if (args.size() == 2 && args[0] == "settings") return quarnel::SaveSettings(args[1]);
+  if (args.size() == 2 && args[0] == "settings-read") return quarnel::ReadSettings(args[1]);
   if (args.size() == 2 && args[0] == "extract") return quarnel::Extract(argc, argv, args[1]);
-  std::fprintf(stderr, "usage: fault_probe to-hex|to-bin SRC DEST | settings PATH | extract DEST\n");
+  std::fprintf(stderr,
+               "usage: fault_probe to-hex|to-bin SRC DEST | settings PATH | settings-read PATH | extract DEST\n");
   return quarnel::Usage;
 }

@@ -8,6 +8,12 @@
 // and what failed (a run whose log stays empty made fewer calls than k: the walk is over). A failed
 // close still closes the descriptor, as Linux does.
 //
+// A second mode races the program at its opens: at open number k (QUARNEL_RACE_CALL) of the path named
+// by QUARNEL_RACE_PATH, that path is first replaced, as another program could do between the program's
+// look at it and its open: by a named pipe nobody writes to (QUARNEL_RACE_KIND=fifo), or by a symbolic
+// link to QUARNEL_RACE_TARGET (QUARNEL_RACE_KIND=link). Then the real open goes ahead. The replacement
+// is logged as "<k> race <path>".
+//
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
 // quarnel_fault_arm() (a test program that wants its own start-up left alone). Everything else goes
 // straight to the next definition (the C library, or the sanitizer runtime in front of it).
@@ -125,6 +131,55 @@ bool Fails(const char* call, unsigned kind, int fd) {
   return true;
 }
 
+struct RacePlan {
+  long target = 0;  // the open of the path before which it is replaced; 0: none
+  std::string path;
+  bool fifo = true;    // else a symbolic link
+  std::string linkTo;  // the link's target
+};
+
+std::atomic<long> raceOpens{0};
+
+const RacePlan& TheRace() {
+  static const RacePlan race = [] {
+    RacePlan r;
+    const char* k = std::getenv("QUARNEL_RACE_CALL");
+    const char* path = std::getenv("QUARNEL_RACE_PATH");
+    if (k == nullptr || path == nullptr) return r;
+    r.target = std::strtol(k, nullptr, 10);
+    r.path = path;
+    const char* kind = std::getenv("QUARNEL_RACE_KIND");
+    r.fifo = kind == nullptr || std::strcmp(kind, "link") != 0;
+    if (const char* to = std::getenv("QUARNEL_RACE_TARGET")) r.linkTo = to;
+    return r;
+  }();
+  return race;
+}
+
+// The path an open names, made whole: relative to the folder of dir where it is not absolute.
+std::string WholePath(int dir, const char* path) {
+  if (path[0] == '/' || dir == AT_FDCWD) return path;
+  static auto realReadlink = Next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  char folder[4096];
+  const std::string self = "/proc/self/fd/" + std::to_string(dir);
+  const ssize_t n = realReadlink(self.c_str(), folder, sizeof folder - 1);
+  if (n <= 0) return path;
+  return std::string(folder, static_cast<std::size_t>(n)) + "/" + path;
+}
+
+// Replaces the path an open is about to open, when this is the open the race plan names.
+void MaybeRace(int dir, const char* path) {
+  const RacePlan& race = TheRace();
+  if (race.target <= 0 || path == nullptr || !(ThePlan().armed || armed.load())) return;
+  if (WholePath(dir, path) != race.path) return;
+  const long k = raceOpens.fetch_add(1) + 1;
+  if (k != race.target) return;
+  static auto realUnlink = Next<int (*)(const char*)>("unlink");
+  realUnlink(race.path.c_str());
+  const int made = race.fifo ? ::mkfifo(race.path.c_str(), 0600) : ::symlink(race.linkTo.c_str(), race.path.c_str());
+  Record(k, made == 0 ? "race" : "race-not-made", -1);
+}
+
 unsigned OpenKind(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? Create : Any; }
 
 bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
@@ -160,6 +215,7 @@ void quarnel_fault_arm() { armed.store(true); }
       mode = static_cast<mode_t>(va_arg(ap, unsigned));             \
       va_end(ap);                                                   \
     }                                                               \
+    MaybeRace(AT_FDCWD, path);                                      \
     if (Fails(#name, OpenKind(flags), -1)) return -1;               \
     return real(path, flags, mode);                                 \
   }
@@ -174,6 +230,7 @@ void quarnel_fault_arm() { armed.store(true); }
       mode = static_cast<mode_t>(va_arg(ap, unsigned));                  \
       va_end(ap);                                                        \
     }                                                                    \
+    MaybeRace(dir, path);                                                \
     if (Fails(#name, OpenKind(flags), -1)) return -1;                    \
     return real(dir, path, flags, mode);                                 \
   }

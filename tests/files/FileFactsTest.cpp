@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -22,6 +23,7 @@ class FileFactsTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   test::TempFolder folder_{"files"};
+  test::FileKinds kinds_{folder_.Path().string()};
 };
 
 TEST_F(FileFactsTest, ExistsForWhatANameLeadsTo) {
@@ -37,15 +39,14 @@ TEST_F(FileFactsTest, FileSizeOfMeasuresOnlyWhatCanBeRead) {
   EXPECT_EQ(FileSizeOf(PathOf("missing")), std::nullopt);
   EXPECT_EQ(FileSizeOf(folder_.Path().string()), std::nullopt);
   // A named pipe without a writer must not hold the caller.
-  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(FileSizeOf(PathOf("pipe")), std::nullopt);
+  EXPECT_EQ(FileSizeOf(kinds_.Fifo("pipe")), std::nullopt);
 }
 
 TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
   WriteBytes(PathOf("a"), "same bytes");
   WriteBytes(PathOf("b"), "same bytes");
-  ASSERT_EQ(::link(PathOf("a").c_str(), PathOf("hard").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("a").c_str(), PathOf("soft").c_str()), 0);
+  kinds_.HardLink("hard", PathOf("a"));
+  kinds_.Link("soft", PathOf("a"));
   EXPECT_TRUE(IsSameFile(PathOf("a"), PathOf("a")));
   EXPECT_TRUE(IsSameFile(PathOf("a"), folder_.Path().string() + "/./a"));
   EXPECT_TRUE(IsSameFile(PathOf("a"), PathOf("hard")));
@@ -55,15 +56,34 @@ TEST_F(FileFactsTest, SameFileByIdentityNotBySpelling) {
   EXPECT_FALSE(IsSameFile(PathOf("missing"), PathOf("missing")));
 }
 
+// Inode numbers are only unique within one file system: two files with the same number on two file
+// systems are two files. The roots of the kernel's own file systems give such a pair on every Linux
+// (proc and sysfs both number their root 1, as devpts and tmpfs do).
+TEST(SameFileAcrossFileSystems, TheSameInodeNumberOnTwoDevicesIsTwoFiles) {
+  const char* roots[] = {"/proc", "/sys", "/dev/pts", "/dev/shm", "/dev", "/run", "/tmp", "/"};
+  int pairs = 0;
+  for (const char* a : roots) {
+    for (const char* b : roots) {
+      struct stat sa {};
+      struct stat sb {};
+      if (a == b || ::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) continue;
+      if (sa.st_ino != sb.st_ino || sa.st_dev == sb.st_dev) continue;
+      ++pairs;
+      EXPECT_FALSE(IsSameFile(a, b)) << a << " and " << b << " share inode " << sa.st_ino;
+    }
+  }
+  if (pairs == 0) GTEST_SKIP() << "no two file systems here number a root alike";
+}
+
 // Only what a write would replace counts: a regular file, or a link of any kind, dangling ones too.
 TEST_F(FileFactsTest, DestinationExistsForFilesAndEveryLink) {
   WriteBytes(PathOf("file"), "x");
-  ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("link").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("nowhere").c_str(), PathOf("dangling").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("loop").c_str(), PathOf("loop").c_str()), 0);
-  ASSERT_EQ(::symlink(PathOf("folder").c_str(), PathOf("link to folder").c_str()), 0);
+  kinds_.Folder("folder");
+  kinds_.Fifo("fifo");
+  kinds_.Link("link", PathOf("file"));
+  kinds_.DanglingLink("dangling");
+  kinds_.Link("loop", PathOf("loop"));
+  kinds_.Link("link to folder", PathOf("folder"));
   const struct {
     std::string path;
     bool exists;

@@ -19,6 +19,7 @@
 #include "files/FileError.h"
 #include "files/FileFacts.h"
 #include "files/TextFile.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -35,15 +36,16 @@ class OpenFileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.Made());
     WriteBytes(PathOf("file"), "bytes");
-    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-    ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
-    ASSERT_EQ(::symlink(PathOf("file").c_str(), PathOf("link to file").c_str()), 0);
-    ASSERT_EQ(::symlink(PathOf("fifo").c_str(), PathOf("link to fifo").c_str()), 0);
+    kinds_.Fifo("fifo");
+    kinds_.Folder("folder");
+    kinds_.Link("link to file", PathOf("file"));
+    kinds_.Link("link to fifo", PathOf("fifo"));
   }
 
   std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
   test::TempFolder folder_{"open"};
+  test::FileKinds kinds_{folder_.Path().string()};
 };
 
 // The errno an open leaves, as a child's exit code: 0 when the open succeeded.
@@ -103,7 +105,7 @@ struct DestinationCase {
 
 TEST_F(OpenFileTest, DestinationsOpenWithoutWaiting) {
   const DestinationCase cases[] = {
-      {"file", 0},     {"new file", 0},         {"link to file", 0}, {"/dev/null", 0},         {"/dev/full", 0},
+      {"file", 0},     {"new file", 0},         {"link to file", 0}, {"/dev/null", 0},         {test::FullDevice, 0},
       {"fifo", ENXIO}, {"link to fifo", ENXIO}, {"folder", EISDIR},  {"missing/file", ENOENT},
   };
   for (const DestinationCase& c : cases) {
@@ -173,13 +175,13 @@ TEST_F(OpenFileTest, DeviceDestinationsAreWrittenAsTheyAreAndAFullDiskShows) {
   EXPECT_TRUE(toNull.Close());
 
   TextFileWriter toFull;
-  ASSERT_TRUE(toFull.Open("/dev/full"));
+  ASSERT_TRUE(toFull.Open(test::FullDevice));
   toFull.Write("text\n");
   EXPECT_FALSE(toFull.Close());
   EXPECT_EQ(toFull.ErrorNumber(), ENOSPC);
 
   BinaryFileWriter binary;
-  ASSERT_TRUE(binary.Open("/dev/full"));
+  ASSERT_TRUE(binary.Open(test::FullDevice));
   const std::uint8_t byte = 1;
   EXPECT_THROW(binary.Write(&byte, 1), FileError);
 }

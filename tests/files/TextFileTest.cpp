@@ -1,5 +1,6 @@
 #include "files/TextFile.h"
 
+#include "tests/support/FileKinds.h"
 #include "tests/support/ReadLine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
@@ -45,15 +46,30 @@ TEST_F(TextFileTest, WriterKeepsPairsWholeAcrossItsBuffer) {
   EXPECT_EQ(ReadBytes(PathOf("big.txt")), expected);
 }
 
+// A line feed that finds its buffer with one byte left, none, or two: the CR LF pair it becomes must
+// reach the file whole and in place. Text of (buffer size + offset) bytes, then a line feed.
+TEST_F(TextFileTest, WriterKeepsAPairWholeAtItsBuffersExactEnd) {
+  constexpr std::size_t WriterBuffer = std::size_t{128} * 1024;
+  for (const long offset : {-2L, -1L, 0L, 1L}) {
+    const std::string run(WriterBuffer + static_cast<std::size_t>(offset), 'x');
+    TextFileWriter w;
+    ASSERT_TRUE(w.Open(PathOf("edge.txt")));
+    ASSERT_TRUE(w.Write(run + "\nz"));
+    ASSERT_TRUE(w.Close());
+    // Compared whole, not printed: a failure would print a quarter of a megabyte.
+    EXPECT_TRUE(ReadBytes(PathOf("edge.txt")) == run + "\r\nz") << "buffer size " << offset;
+  }
+}
+
 TEST_F(TextFileTest, WriterReportsAFullDisk) {
   TextFileWriter w;
-  ASSERT_TRUE(w.Open("/dev/full"));
+  ASSERT_TRUE(w.Open(test::FullDevice));
   w.Write("data\n");
   EXPECT_FALSE(w.Close());
   EXPECT_NE(w.ErrorNumber(), 0);
   // Once a write has failed the writer stays failed: it takes nothing more as written.
   TextFileWriter failed;
-  ASSERT_TRUE(failed.Open("/dev/full"));
+  ASSERT_TRUE(failed.Open(test::FullDevice));
   failed.Write("data\n");
   EXPECT_FALSE(failed.Flush());
   EXPECT_FALSE(failed.Write("more\n"));

@@ -18,6 +18,7 @@
 #include "files/BinaryFileWriter.h"
 #include "files/FileError.h"
 #include "files/TextFile.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 
@@ -53,8 +54,7 @@ int WriteThrough(bool textWriter, const std::string& fifo, WriteWait wait) {
 TEST(WriteWaitTest, StalledReaderIsWaitedForUntilTheWaitGivesUpAndALeavingOneIsAPipeError) {
   test::TempFolder folder{"writewait"};
   ASSERT_TRUE(folder.Made());
-  const std::string fifo = folder.PathOf("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifo = test::FileKinds(folder.Path().string()).Fifo("fifo");
   for (bool textWriter : {true, false}) {
     for (bool readerLeaves : {false, true}) {
       const auto outcome = RunInChild([&] {

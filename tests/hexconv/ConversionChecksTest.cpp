@@ -122,9 +122,9 @@ TEST_P(ConversionChecksTest, NoQuestionWithoutConfirmOrWithoutAnExistingFile) {
 }
 
 TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
-  ASSERT_EQ(::link(source_.c_str(), PathOf("hard link").c_str()), 0);
-  ASSERT_EQ(::symlink(source_.c_str(), PathOf("soft link").c_str()), 0);
-  std::filesystem::create_directory(PathOf("sub"));
+  kinds_.HardLink("hard link", source_);
+  kinds_.Link("soft link", source_);
+  kinds_.Folder("sub");
   for (const std::string& destination :
        {source_, PathOf("hard link"), PathOf("soft link"), PathOf("sub/../source"), PathOf(".//source")}) {
     host_ = ScriptedHost{};
@@ -136,6 +136,21 @@ TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
     ExpectOutcomeShown("Process aborted. Destination is the source file.", WindowTexts::YellowColour);
     EXPECT_EQ(ReadBytes(source_), sourceBytes_);
   }
+}
+
+// The system follows 40 symbolic links in one path and refuses the 41st (ELOOP). A chain the system
+// follows to the source is the source; one link more names no file that can be opened, so it is no
+// source either: the question is asked (it is a link), and the open then fails. The source stays whole.
+TEST_P(ConversionChecksTest, ALinkChainAtTheSystemsDepthIsTheSourceAndOneMoreIsNothing) {
+  const std::string atDepth = kinds_.LinkChain("at depth", source_, test::SystemLinkDepth);
+  EXPECT_EQ(Run(atDepth, true), Outcome::SameFile);
+
+  const std::string beyond = kinds_.LinkChain("beyond", source_, test::SystemLinkDepth + 1);
+  host_ = ScriptedHost{};
+  host_.answers = {MessageResult::Yes};
+  EXPECT_EQ(Run(beyond, true), Outcome::DestinationUnopenable);
+  EXPECT_EQ(host_.BoxTexts().front(), OverwriteQuestion(beyond));
+  EXPECT_EQ(ReadBytes(source_), sourceBytes_);
 }
 
 TEST_P(ConversionChecksTest, SameFileChosenInTheSaveDialogIsRefusedToo) {
@@ -150,7 +165,7 @@ TEST_P(ConversionChecksTest, SameFileChosenInTheSaveDialogIsRefusedToo) {
 
 TEST_P(ConversionChecksTest, UnreadableSource) {
   // A folder exists but cannot be read as a file.
-  std::filesystem::create_directory(PathOf("folder"));
+  kinds_.Folder("folder");
   EXPECT_EQ(Run(PathOf("folder"), PathOf("out"), true), Outcome::SourceUnreadable);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Unable to open file for reading:\n\n" + PathOf("folder") +
                                                        "\n\nPlease make sure the disk / file is accessible."});

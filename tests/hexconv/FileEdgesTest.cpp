@@ -69,7 +69,7 @@ TEST_F(FileEdgesTest, OddNamesRoundTripExactly) {
 // Sources that are not regular files are refused before they are read, in both directions; a named
 // pipe without reader is refused as a destination. Run in a child: broken, each would block for ever.
 TEST_F(FileEdgesTest, PipesAndDevicesNeverBlock) {
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  kinds_.Fifo("fifo");
   WriteBytes(PathOf("a.bin"), "ab");
   WriteBytes(PathOf("a.hex.txt"), ExpectedHexFile("ab", "a.bin", 25));
   struct Case {
@@ -103,7 +103,7 @@ TEST_F(FileEdgesTest, PipesAndDevicesNeverBlock) {
 // is an existing destination: the question is asked, and a "no" leaves it a dangling link.
 TEST_F(FileEdgesTest, FolderGoesStraightToUnableToOpenAndALinkIsAskedAbout) {
   WriteBytes(PathOf("a.bin"), "ab");
-  std::filesystem::create_directory(PathOf("folder"));
+  kinds_.Folder("folder");
   for (bool toHex : {true, false}) {
     ScriptedHost host;
     Outcome outcome = toHex ? ConvertBinToHex(host, PathOf("a.bin"), PathOf("folder"), 25, true)
@@ -115,7 +115,7 @@ TEST_F(FileEdgesTest, FolderGoesStraightToUnableToOpenAndALinkIsAskedAbout) {
     EXPECT_EQ(host.progress, "Error opening / creating destination file.");
   }
 
-  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
+  kinds_.DanglingLink("dangling");
   ScriptedHost host;
   host.answers = {MessageResult::Cancel};
   EXPECT_EQ(ConvertBinToHex(host, PathOf("a.bin"), PathOf("dangling"), 25, true), Outcome::Declined);

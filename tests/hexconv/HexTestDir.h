@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 
 namespace quarnel {
@@ -32,6 +33,7 @@ class HexTestDir : public ::testing::Test {
   }
 
   quarnel::test::TempFolder folder_{"hexconv"};
+  quarnel::test::FileKinds kinds_{folder_.Path().string()};
 };
 
 // Compares byte strings of any size; a failure names the first differing offset with a little

@@ -85,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"HeaderOnly", "KVR_Hex1.0", "", 3},
         DecodeCase{"HeaderOnlyWithItsLineBreak", "KVR_Hex1.0\r\n", "", 3},
         DecodeCase{"MarkerRightAfterTheName", "KVR_Hex1.0\nx\nZZ", "", 2},
-        DecodeCase{"EmptySourceLayout", "KVR_Hex1.0\r\nempty\r\n\r\nZZ", "", 3}),
+        DecodeCase{"EmptySourceLayout", "KVR_Hex1.0\r\nempty\r\n\r\nZZ", "", 3},
+        // Data lines are read 10,002 characters at a time, the name line 1,022 at a time.
+        DecodeCase{"DataLineOfExactlyOnePiece", "KVR_Hex1.0\nx\n" + std::string(10'002, '7') + "\nZZ",
+                   std::string(5'001, '\x77'), 3},
+        DecodeCase{"DataLineOnePairLongerThanAPiece", "KVR_Hex1.0\nx\n" + std::string(10'004, '7') + "\r\nZZ",
+                   std::string(5'002, '\x77'), 3},
+        DecodeCase{"NameLineOfExactlyOnePiece", "KVR_Hex1.0\n" + std::string(1'022, 'n') + "\n48\nZZ", "\x48", 3},
+        DecodeCase{"NameLineOneLongerThanItsPiece", "KVR_Hex1.0\n" + std::string(1'023, 'n') + "\n48\nZZ", "\x48", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLineCase {
@@ -118,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"Blank", "KVR_Hex1.0\nx\n48 1\n", 3, "48 1"},
                       BadLineCase{"Tab", "KVR_Hex1.0\nx\n48\t1\n", 3, "48\t1"},
                       BadLineCase{"EightBitCharacter", "KVR_Hex1.0\nx\n48\xC3\xA9\n", 3, "48\xC3\xA9"},
-                      BadLineCase{"UnterminatedOddLastLine", "KVR_Hex1.0\nx\n48\n123", 4, "123"}),
+                      BadLineCase{"UnterminatedOddLastLine", "KVR_Hex1.0\nx\n48\n123", 4, "123"},
+                      // One character more than a piece: the odd one is alone in the second piece.
+                      BadLineCase{"OddLineOneLongerThanAPiece", "KVR_Hex1.0\nx\n" + std::string(10'003, '7') + "\nZZ",
+                                  3, std::string(10'002, '7')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeaderCase {
@@ -186,6 +196,24 @@ TEST_F(HexToBinTest, BadLineAfterAWholeLoadKeepsThatLoad) {
   ASSERT_EQ(ToBin(file), Outcome::InvalidPairs);
   EXPECT_EQ(host_.boxes[0].text, InvalidAt(6'003));
   EXPECT_TRUE(SameBytes(Out(), std::string(500'000, '\xCC')));
+}
+
+// Decoded bytes go to disk in loads of 500,000, a load only when a further byte needs its room: a bad
+// line right after a load exactly full leaves nothing written, one byte later the whole load.
+TEST_F(HexToBinTest, BadLineAtTheExactEndOfALoad) {
+  const struct {
+    std::size_t decoded;
+    std::size_t written;
+  } cases[] = {{499'999, 0}, {500'000, 0}, {500'001, 500'000}};
+  for (const auto& c : cases) {
+    std::string file = "KVR_Hex1.0\nx\n";
+    const std::string line(200, 'C');  // 100 bytes
+    for (std::size_t i = 0; i < c.decoded / 100; ++i) file += line + "\n";
+    file += std::string(2 * (c.decoded % 100), 'C') + "\nABC\nZZ";
+    host_ = ScriptedHost{};
+    ASSERT_EQ(ToBin(file), Outcome::InvalidPairs) << c.decoded;
+    EXPECT_TRUE(SameBytes(Out(), std::string(c.written, '\xCC'))) << c.decoded << " bytes decoded";
+  }
 }
 
 TEST_F(HexToBinTest, AMillionCharacterLineDecodesAndReadingGoesOn) {

@@ -9,6 +9,7 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsFolder.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 
@@ -161,6 +162,18 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsReadTest, ::testing::ValuesIn(ReadCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 using SettingsReadDefaults = test::SettingsFolder;
+using SettingsReadLinks = test::SettingsFolder;
+
+// As many links as the system follows in one path lead to the file, which is read.
+TEST_F(SettingsReadLinks, AChainOfLinksAtTheSystemsDepthIsFollowed) {
+  WriteBytes(PathOf("real.cfg"), "QRNConfig1.0\r\n000\r\n000\r\n111\r\n");
+  const std::string path =
+      test::FileKinds(folder_.Path().string()).LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth);
+  const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+  EXPECT_FALSE(loaded.message.has_value()) << loaded.message->text;
+  EXPECT_EQ(loaded.players, Players(Side(Kind::Computer, Level::SmartAlec), Side(Kind::Computer, Level::SmartAlec)));
+  EXPECT_EQ(loaded.display, Display(true, true, true));
+}
 
 // Lines the file lacks, or a refused file, leave the caller's values, not built-in ones.
 TEST_F(SettingsReadDefaults, CallerValuesStandWhereTheFileSaysNothing) {
@@ -202,14 +215,18 @@ class SettingsUnreadableTest : public test::SettingsFolder, public ::testing::Wi
 TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   const std::string& path = settings_;
   const std::string kind = GetParam();
+  const test::FileKinds kinds(folder_.Path().string());
   if (kind == "Folder") {
-    ASSERT_TRUE(std::filesystem::create_directory(path));
+    kinds.Folder(SettingsFileName);
   } else if (kind == "Pipe") {
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    kinds.Fifo(SettingsFileName);
   } else if (kind == "LinkLoop") {
-    std::filesystem::create_symlink(SettingsFileName, path);
+    kinds.Link(SettingsFileName, SettingsFileName);
+  } else if (kind == "LinkChainOneBeyondTheSystemsDepth") {
+    WriteBytes(PathOf("real.cfg"), "QRNConfig1.0\r\n000\r\n000\r\n111\r\n");
+    kinds.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth + 1);
   } else {
-    std::filesystem::create_symlink("nowhere.cfg", path);
+    kinds.DanglingLink(SettingsFileName);
   }
 
   const LoadedSettings loaded = ReadSettingsFile(path, PlayerConfig{}, DisplayOptions{});
@@ -223,7 +240,9 @@ TEST_P(SettingsUnreadableTest, ShowsOpenMessageAndKeepsDefaults) {
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest, ::testing::Values("Folder", "Pipe", "LinkLoop", "DanglingLink"),
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsUnreadableTest,
+                         ::testing::Values("Folder", "Pipe", "LinkLoop", "DanglingLink",
+                                           "LinkChainOneBeyondTheSystemsDepth"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsFolder.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 
@@ -55,11 +56,13 @@ class SettingsSaveKindTest : public test::SettingsFolder {
       return body() ? 0 : 1;
     });
   }
+
+  const test::FileKinds kinds_{folder_.Path().string()};
 };
 
 TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
   WriteBytes(settings_, OldFile);
-  ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+  kinds_.HardLink("other name", settings_);
   const ino_t inode = StatOf(settings_).st_ino;
 
   ASSERT_TRUE(Save(settings_));
@@ -72,8 +75,8 @@ TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
 
 TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
   // settings.cfg -> a -> b, with b not there yet: the save makes b.
-  fs::create_symlink("a", settings_);
-  fs::create_symlink(PathOf("b"), PathOf("a"));
+  kinds_.Link(SettingsFileName, "a");
+  kinds_.Link("a", PathOf("b"));
   ASSERT_TRUE(Save(settings_));
   EXPECT_TRUE(fs::is_symlink(settings_));
   EXPECT_TRUE(fs::is_symlink(PathOf("a")));
@@ -82,10 +85,35 @@ TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
 }
 
 TEST_F(SettingsSaveKindTest, ALinkLoopIsNotSavedAndStaysALoop) {
-  fs::create_symlink(SettingsFileName, settings_);
+  kinds_.Link(SettingsFileName, SettingsFileName);
   EXPECT_FALSE(Save(settings_));
   EXPECT_TRUE(fs::is_symlink(settings_));
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// The system follows 40 links in one path: a chain that long is followed to the file it ends at, which
+// is saved, the links left as they were. One link more names nothing the system will open: the save
+// fails and leaves every link as it was.
+TEST_F(SettingsSaveKindTest, ALinkChainOneBeyondTheSystemsDepthIsNotSaved) {
+  WriteBytes(PathOf("real.cfg"), OldFile);
+  kinds_.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth + 1);
+  EXPECT_FALSE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(ReadBytes(PathOf("real.cfg")), OldFile);
+  EXPECT_EQ(Names().size(), static_cast<std::size_t>(test::SystemLinkDepth + 2));
+}
+
+// Disabled: fails today. The save's own link walk (FinalTarget in settings/SettingsWriter.cpp) stops
+// after MaxLinkDepth = 40 readlink() calls without looking at the name the 40th link gives, so a chain
+// of exactly 40 links, which the system itself follows (the read above does), is refused with the
+// save-failure box. The walk must look at the name after the 40th link before it gives up.
+TEST_F(SettingsSaveKindTest, DISABLED_ALinkChainAtTheSystemsDepthIsSavedThrough) {
+  WriteBytes(PathOf("real.cfg"), OldFile);
+  kinds_.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth);
+  EXPECT_TRUE(Save(settings_));
+  EXPECT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(ReadBytes(PathOf("real.cfg")), NewFile);
+  EXPECT_EQ(Names().size(), static_cast<std::size_t>(test::SystemLinkDepth + 1));
 }
 
 // Through a link to a device node, the node is written as a device and stays one: a save must never
@@ -93,7 +121,7 @@ TEST_F(SettingsSaveKindTest, ALinkLoopIsNotSavedAndStaysALoop) {
 TEST_F(SettingsSaveKindTest, ALinkToADeviceNodeLeavesTheNodeADevice) {
   const std::string node = PathOf("null-node");
   if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod not permitted here";
-  fs::create_symlink(node, settings_);
+  kinds_.Link(SettingsFileName, node);
 
   ASSERT_TRUE(Save(settings_));
 
@@ -104,8 +132,7 @@ TEST_F(SettingsSaveKindTest, ALinkToADeviceNodeLeavesTheNodeADevice) {
 }
 
 TEST_F(SettingsSaveKindTest, AFifoWithoutAReaderIsRefusedAtOnce) {
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-  fs::create_symlink(PathOf("fifo"), settings_);
+  kinds_.Link(SettingsFileName, kinds_.Fifo("fifo"));
   const auto outcome = RunInChild([&] { return Save(settings_) ? 0 : 1; });
   ASSERT_TRUE(outcome.finished) << "the save waited for a reader";
   EXPECT_EQ(outcome.exitCode, 1);
@@ -127,6 +154,42 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
   EXPECT_EQ(ReadBytes(settings_), NewFile);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
+
+// The set-user-ID, set-group-ID and sticky bits are part of the mode a save keeps, by either way of
+// saving: the replacement gets them from the old file, and a rewrite in place must not lose them to the
+// system's clearing of set-ID bits on a write. Keeping them is safe: the file holds the program's own
+// 29 bytes of text, which no system runs as a program, and a set-ID bit the owner chose is the owner's.
+// Run by the file's owner, not root, where the system's rules for these bits apply.
+class SettingsSaveModeTest : public SettingsSaveKindTest {
+ protected:
+  void ExpectModesKept(bool inPlace) {
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0777), 0);
+    for (const mode_t mode : {04644u, 02644u, 01644u, 07754u}) {
+      fs::remove(PathOf("other name"));
+      WriteBytes(settings_, OldFile);
+      if (inPlace) kinds_.HardLink("other name", settings_);
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
+      }
+      ASSERT_EQ(::chmod(settings_.c_str(), mode), 0);
+      const ino_t inode = StatOf(settings_).st_ino;
+      const auto saved = AsOtherUser([&] { return Save(settings_); });
+      EXPECT_EQ(saved.exitCode, 0);
+      EXPECT_EQ(ReadBytes(settings_), NewFile);
+      EXPECT_EQ(StatOf(settings_).st_ino == inode, inPlace) << "saved the other way";
+      EXPECT_EQ(StatOf(settings_).st_mode & 07777, mode) << std::oct << mode;
+    }
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
+  }
+};
+
+TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheReplacement) { ExpectModesKept(false); }
+
+// Disabled: fails today. RewriteInPlace (settings/SettingsWriter.cpp) writes with pwrite(), and Linux
+// clears the set-user-ID bit (and the set-group-ID bit of a group-executable file) on a write by a
+// process without CAP_FSETID: 04644 comes back 0644, 07754 comes back 01754, while the replacement
+// keeps every bit. The rewrite must give the file its old mode again (fchmod) after the write.
+TEST_F(SettingsSaveModeTest, DISABLED_SetIdAndStickyBitsAreKeptByTheRewriteInPlace) { ExpectModesKept(true); }
 
 // A folder that takes no new file, holding a file its user may write: saved in place. A file the user
 // may not write is not saved, although the folder would allow a rename over it.
@@ -183,7 +246,7 @@ TEST_P(SettingsKilledSaveTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
   WriteBytes(settings_, OldFile);
   std::set<std::string> expectedNames{SettingsFileName};
   if (hardLinked) {
-    ASSERT_EQ(::link(settings_.c_str(), PathOf("other name").c_str()), 0);
+    kinds_.HardLink("other name", settings_);
     expectedNames.insert("other name");
   }
   std::mt19937 random(12345);

@@ -94,11 +94,11 @@ TEST_P(OutputFileTest, ADestinationThatAppearedMeanwhileIsKept) {
 }
 
 TEST_P(OutputFileTest, LinksFoldersPipesAndDevices) {
-  std::filesystem::create_directory(PathOf("sub"));
+  kinds_.Folder("sub");
   WriteBytes(PathOf("sub/target"), "old");
-  std::filesystem::create_symlink(PathOf("sub/target"), PathOf("link"));
-  std::filesystem::create_symlink(PathOf("nowhere"), PathOf("dangling"));
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  kinds_.Link("link", PathOf("sub/target"));
+  kinds_.DanglingLink("dangling");
+  kinds_.Fifo("fifo");
 
   OutputFile throughLink(GetParam());
   ASSERT_EQ(throughLink.Open(PathOf("link")), 0);
