@@ -261,7 +261,9 @@ int ReplacementFile::PutInPlace(Existing existing) {
 
 int ReplacementFile::Rewrite(std::string_view bytes) {
   if (way_ != Way::InPlace || folderFd_ < 0) return EBADF;
-  const int fd = ::openat(folderFd_, name_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // name_ is the file itself, its links already followed: a link that appears there since is refused
+  // (ELOOP), never written through.
+  const int fd = ::openat(folderFd_, name_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
   for (std::size_t done = 0; fd >= 0 && error == 0 && done < bytes.size();) {
     const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
@@ -270,10 +272,23 @@ int ReplacementFile::Rewrite(std::string_view bytes) {
     if (n > 0) done += static_cast<std::size_t>(n);
   }
   if (fd >= 0 && error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (fd >= 0 && error == 0) error = KeepMode(fd);
   if (fd >= 0 && error == 0 && policy_.sync && ::fsync(fd) != 0) error = errno;
   if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
   Discard();
   return error;
+}
+
+// A write by a process without CAP_FSETID clears the file's set-ID bits; gives them back. Only the
+// owner may: another user's file, written in place because its folder is sticky, keeps what the system
+// left it.
+int ReplacementFile::KeepMode(int fd) const {
+  if (!old_) return 0;
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  const mode_t wanted = old_->st_mode & 07777;
+  if ((now.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0 || errno == EPERM) return 0;
+  return errno;
 }
 
 // Closes the new file and removes its temporary name, if it has one.

@@ -123,6 +123,7 @@ class ReplacementFile {
   int TakeTemporaryName(bool create);
   bool TakeOver();
   int PutInPlace(Existing existing);
+  int KeepMode(int fd) const;
   void DropNewFile();
 
   ReplacementPolicy policy_;

@@ -107,10 +107,12 @@ ConsoleHost::~ConsoleHost() { ClearProgressLine(); }
 void ConsoleHost::SetProgressText(const std::string& text) {
   if (!terminal_) return;
   std::string line = ProgressLine(text, BarWidth, TerminalColumns());
+  // The stop handler learns of the line before it is written: a signal between the two then still
+  // clears it (clearing a line not yet written costs nothing).
+  ProgressLineOnStop(true);
+  progressShown_ = true;
   std::fprintf(stderr, "\r%s\033[K", line.c_str());
   std::fflush(stderr);
-  progressShown_ = true;
-  ProgressLineOnStop(true);
 }
 
 std::string ConsoleHost::HexHeaderText() const { return std::string(HexHeader); }
@@ -125,8 +127,8 @@ void ConsoleHost::ClearProgressLine() {
   if (!progressShown_) return;
   std::fprintf(stderr, "\r\033[K");
   std::fflush(stderr);
-  progressShown_ = false;
   ProgressLineOnStop(false);
+  progressShown_ = false;
 }
 
 }  // namespace quarnel

@@ -209,20 +209,10 @@ TEST_P(OpenRaceTest, AFileReplacedAtItsOpenIsRefusedOrReadSafelyNeverWaitedOn) {
   std::printf("[ RACED    ] %s, %s: %ld opens raced\n", op.name, SwapName(swap), k - 1);
 }
 
-// Disabled: fails today. The settings save in place (RewriteInPlace in settings/SettingsWriter.cpp)
-// opens the file it has just looked at without O_NOFOLLOW, so a link that replaces it before the open
-// is followed and the file at its end is overwritten with the settings. It must open with O_NOFOLLOW
-// (the name it gets is the end of the link chain, never a link) or through files/OpenFile.
-bool KnownFault(const Case& c) {
-  return std::string(Operations().at(c.operation).name) == "settings save in place" && c.swap == Swap::LinkToFile;
-}
-
-std::vector<Case> Cases(bool knownFaults) {
+std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (std::size_t i = 0; i < Operations().size(); ++i) {
-    for (const Swap swap : {Swap::Fifo, Swap::LinkToFifo, Swap::LinkToFile}) {
-      if (KnownFault({i, swap}) == knownFaults) cases.push_back({i, swap});
-    }
+    for (const Swap swap : {Swap::Fifo, Swap::LinkToFifo, Swap::LinkToFile}) cases.push_back({i, swap});
   }
   return cases;
 }
@@ -235,8 +225,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Opens, OpenRaceTest, ::testing::ValuesIn(Cases(false)), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_KnownFaults, OpenRaceTest, ::testing::ValuesIn(Cases(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Opens, OpenRaceTest, ::testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace quarnel::open_race

@@ -103,11 +103,9 @@ TEST_F(SettingsSaveKindTest, ALinkChainOneBeyondTheSystemsDepthIsNotSaved) {
   EXPECT_EQ(Names().size(), static_cast<std::size_t>(test::SystemLinkDepth + 2));
 }
 
-// Disabled: fails today. The save's own link walk (FinalTarget in settings/SettingsWriter.cpp) stops
-// after MaxLinkDepth = 40 readlink() calls without looking at the name the 40th link gives, so a chain
-// of exactly 40 links, which the system itself follows (the read above does), is refused with the
-// save-failure box. The walk must look at the name after the 40th link before it gives up.
-TEST_F(SettingsSaveKindTest, DISABLED_ALinkChainAtTheSystemsDepthIsSavedThrough) {
+// A chain of exactly as many links as the system follows is saved through to the file at its end: the
+// save's own walk looks at the name the last link gives before it gives up.
+TEST_F(SettingsSaveKindTest, ALinkChainAtTheSystemsDepthIsSavedThrough) {
   WriteBytes(PathOf("real.cfg"), OldFile);
   kinds_.LinkChain(SettingsFileName, "real.cfg", test::SystemLinkDepth);
   EXPECT_TRUE(Save(settings_));
@@ -185,11 +183,10 @@ class SettingsSaveModeTest : public SettingsSaveKindTest {
 
 TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheReplacement) { ExpectModesKept(false); }
 
-// Disabled: fails today. RewriteInPlace (settings/SettingsWriter.cpp) writes with pwrite(), and Linux
-// clears the set-user-ID bit (and the set-group-ID bit of a group-executable file) on a write by a
-// process without CAP_FSETID: 04644 comes back 0644, 07754 comes back 01754, while the replacement
-// keeps every bit. The rewrite must give the file its old mode again (fchmod) after the write.
-TEST_F(SettingsSaveModeTest, DISABLED_SetIdAndStickyBitsAreKeptByTheRewriteInPlace) { ExpectModesKept(true); }
+// Linux clears the set-user-ID bit (and the set-group-ID bit of a group-executable file) on a write by
+// a process without CAP_FSETID: the rewrite in place gives the file its mode back, as the replacement
+// keeps it.
+TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheRewriteInPlace) { ExpectModesKept(true); }
 
 // A folder that takes no new file, holding a file its user may write: saved in place. A file the user
 // may not write is not saved, although the folder would allow a rename over it.

@@ -342,13 +342,8 @@ TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
 // The progress line is cleared on the signal path as on the normal one: a stop signal that arrives
 // while the bar is on the terminal leaves the terminal's line empty, removes the temporary file, and
 // ends the program by that signal (a shell reports 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).
-//
-// Disabled: fails about one run in five under load. ConsoleHost::SetProgressText (tools/ConsoleHost.cpp)
-// writes and flushes the bar first and only then calls ProgressLineOnStop(true); a stop signal that
-// arrives between the two finds the flag unset, and the handler leaves the bar on the terminal. Calling
-// ProgressLineOnStop(true) before the fprintf closes the window (checked: 0 failures in 25 loaded runs
-// with that order, 3 in 15 without).
-TEST_F(CommandLineSafetyTest, DISABLED_AStopSignalClearsTheProgressLineToo) {
+// The handler must learn of the bar before it is written, or a signal in between leaves it there.
+TEST_F(CommandLineSafetyTest, AStopSignalClearsTheProgressLineToo) {
   // Sparse, so that it takes no disk and a conversion of it lasts long past the first progress point.
   WriteBytes(PathOf("big.bin"), "");
   if (::truncate(PathOf("big.bin").c_str(), 256 << 20) != 0) GTEST_SKIP() << "no sparse file here";
