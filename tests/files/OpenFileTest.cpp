@@ -73,8 +73,8 @@ TEST_F(OpenFileTest, OnlyRegularFilesOpenAsSourcesAndNothingWaits) {
   }
 }
 
-// Every reader of the program refuses a FIFO without a writer and /dev/zero at once: before, one would
-// wait in open() for ever and the other read for ever.
+// Every reader of the program refuses a FIFO without a writer and /dev/zero at once: opened as a file,
+// the one would wait in open() for ever and the other would never end.
 TEST_F(OpenFileTest, EveryReaderRefusesWhatCouldHoldIt) {
   const std::function<bool(const std::string&)> readers[] = {
       [](const std::string& p) {
