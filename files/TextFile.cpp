@@ -54,6 +54,16 @@ bool TextFileWriter::OpenDescriptor(int fd) {
   return fd_ >= 0;
 }
 
+std::string TextModeBytes(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  for (const char c : text) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  return bytes;
+}
+
 bool TextFileWriter::Write(std::string_view text) {
   if (fd_ < 0 || failed_) return false;
   const char* p = text.data();

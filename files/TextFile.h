@@ -13,6 +13,10 @@
 
 namespace quarnel {
 
+// The bytes text mode puts on disk for text, at once: for a caller that writes them itself (a rewrite in
+// place takes them in one write).
+std::string TextModeBytes(std::string_view text);
+
 class TextFileWriter {
  public:
   TextFileWriter() = default;

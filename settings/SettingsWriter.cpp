@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/ReplacementFile.h"
+#include "files/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsOutput.h"
 
@@ -38,17 +39,6 @@ bool WriteLines(SettingsOutput& output, const std::string& path, const std::stri
     start = end;
   }
   return output.Close() && ok;
-}
-
-// The text as text mode puts it on disk, for a rewrite in place.
-std::string TextModeBytes(const std::string& text) {
-  std::string bytes;
-  bytes.reserve(text.size() + 4);
-  for (const char c : text) {
-    if (c == '\n') bytes.push_back('\r');
-    bytes.push_back(c);
-  }
-  return bytes;
 }
 
 }  // namespace
