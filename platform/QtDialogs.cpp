@@ -11,10 +11,27 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// Qt's file dialog closes with its name field's completion list still open: the list is a popup of its
+// own that holds the pointer grab until the dialog is destroyed, after the dialog has left the screen. A
+// click made in that moment goes to the vanished list and is lost. Closing the list first hands the
+// pointer back before the dialog goes.
+class FileDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void done(int result) override {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      if (!popup->close()) break;
+    }
+    QFileDialog::done(result);
+  }
+};
+
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
   // Owned by the window that asks, so it gets no taskbar entry of its own and stays above that window.
   // The message boxes stay unowned: they are centred on the screen, not on a window.
-  QFileDialog dialog(QApplication::activeWindow());
+  FileDialog dialog(QApplication::activeWindow());
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);

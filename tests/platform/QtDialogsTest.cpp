@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +120,56 @@ TEST(QtDialogs, FileDialogFiltersShowTheirDescriptionsAndMatchByTheirPatterns) {
   EXPECT_EQ(captions, (Names{"Any File (*.*)", "Compressed (*.zip, *.rar, *.tar, *.gz, *.7z)"}));
   EXPECT_EQ(anyFile, (Names{"README", "a.zip", "b.7z", "c.txt"}));
   EXPECT_EQ(compressed, (Names{"a.zip", "b.7z"}));
+}
+
+// Records, when the dialog leaves the screen, whether a popup (its name's completion list) still holds
+// the pointer.
+class PopupAtHide : public QObject {
+ public:
+  bool popupOpen = false;
+  bool hidden = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      hidden = true;
+      popupOpen = QApplication::activePopupWidget() != nullptr;
+    }
+    return false;
+  }
+};
+
+// A person types a name, the dialog offers its completions in a popup list, and the dialog is accepted
+// with the list still open. The list must be gone before the dialog is: left behind, it keeps the
+// pointer grabbed after the dialog has vanished, and the next click in the window below is lost.
+TEST(QtDialogs, AFileDialogClosesItsCompletionListBeforeItLeavesTheScreen) {
+  test::TempFolder folder("dialog");
+  ASSERT_TRUE(folder.Made());
+  for (const char* name : {"data", "data.bin"}) test::WriteBytes(folder.PathOf(name), "x");
+
+  PopupAtHide watch;
+  bool listOpened = false;
+  test::OnNextModal<QFileDialog> answer(
+      [&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        dialog.setDirectory(QString::fromStdString(folder.Path().string()));
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, "data");
+        // The folder is read in the background; the list opens once its names are known.
+        listOpened = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
+        dialog.installEventFilter(&watch);
+        static_cast<QDialog&>(dialog).accept();  // as the Open button does
+      },
+      std::chrono::seconds(15));
+  QtDialogs dialogs;
+  dialogs.OpenFile({"Any File (*.*)|*.*", 0, ""});
+
+  ASSERT_TRUE(listOpened) << "the completion list never opened";
+  ASSERT_TRUE(watch.hidden);
+  EXPECT_FALSE(watch.popupOpen) << "the completion list outlived the dialog";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // A file dialog belongs to the window that asks for it (no taskbar entry of its own); a message box
