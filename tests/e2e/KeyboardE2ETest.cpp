@@ -52,7 +52,8 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
           return board.gameOver || (board.xCount == move && board.oCount == move);
         },
         15s))
-        << "move " << move << ": X " << board.xCount << ", O " << board.oCount;
+        << Evidence("move " + std::to_string(move) + ": the computer answered (X " + std::to_string(board.xCount) +
+                    ", O " + std::to_string(board.oCount) + ")");
     if (board.gameOver) break;
     int cell = -1;
     for (int c : preference) {
@@ -72,9 +73,10 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
       Key(move % 2 == 0 ? digit : "KP_" + digit);
       placed = WaitForClient([&](const Screenshot& s, int top) { return Read(s, top).x[cell]; }, 4s);
     }
-    ASSERT_TRUE(placed) << "the key " << digit << " placed no X in cell " << cell;
+    ASSERT_TRUE(placed) << Evidence("the key " + digit + " placed an X in cell " + std::to_string(cell));
   }
-  ASSERT_TRUE(WaitForClient([&](const Screenshot& s, int top) { return (board = Read(s, top)).gameOver; }, 15s));
+  ASSERT_TRUE(WaitForClient([&](const Screenshot& s, int top) { return (board = Read(s, top)).gameOver; }, 15s))
+      << Evidence("the game ended");
   EXPECT_GE(board.xCount, 3);
   EXPECT_TRUE(board.xCount + board.oCount == 9 || board.oCount == board.xCount)
       << "a full board (a tie) or O's line: the computer never loses";
@@ -82,7 +84,7 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
   // And out, with the key.
   Key("ctrl+q");
   std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value()) << "Ctrl+Q did not end the program";
+  ASSERT_TRUE(status.has_value()) << Evidence("Ctrl+Q ended the program");
   EXPECT_EQ(*status, 0);
 }
 

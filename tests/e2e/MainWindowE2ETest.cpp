@@ -39,7 +39,8 @@ TEST_F(MainWindowE2E, F3AndAClickPlayAMoveAgainstTheComputer) {
       [](const Screenshot& s, int top) {
         return CountIn(s, top, {5, 20, 150, 36}, [](Rgb p) { return p == NearWhite; }) > 20;
       },
-      10s));
+      10s))
+      << Evidence("F3 started a match");
   ClickClient(88, 80);  // cell 8, the top-left cell
   // X appears in cell 8 and, after the computer's move, an O in some other cell.
   ASSERT_TRUE(WaitForClient(
@@ -49,7 +50,8 @@ TEST_F(MainWindowE2E, F3AndAClickPlayAMoveAgainstTheComputer) {
           if (CountIn(s, top, Cells[c], IsGreenMark) > 50) return true;
         return false;
       },
-      15s));
+      15s))
+      << Evidence("the click placed an X and the computer answered");
   // Nothing of the X spills into the gap beside its cell.
   EXPECT_EQ(CountIn(shot_, menuHeight_, {129, 50, 136, 110}, IsRedMark), 0);
 }
@@ -71,10 +73,11 @@ TEST_F(MainWindowE2E, ClosingWithoutSavingLeavesTheSettingsFileAlone) {
       [](const Screenshot& s, int top) {
         return CountIn(s, top, {5, 1, 120, 13}, [](Rgb p) { return p == LightBlue; }) > 10;
       },
-      15s));
+      15s))
+      << Evidence("F3 started the computers' match");
   x_->RequestClose(window_);
   std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(status.has_value()) << Evidence("the program ended after its window was closed");
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(SettingsFile(), before);
 }

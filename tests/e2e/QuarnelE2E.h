@@ -1,13 +1,20 @@
 #pragma once
 // What every real-window test shares: one private X server per suite, the real program started in a
 // temporary folder, screenshots polled until they show what is expected, and real pointer and key input.
+// Every step is confirmed by what can be seen before the next is taken; a step that is not confirmed
+// fails with Evidence(): a screenshot of the whole screen saved under the build folder, the windows on
+// the screen, the fields a test can read, and what the program wrote on its standard error.
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,24 +56,75 @@ class QuarnelE2E : public ::testing::Test {
   }
 
   void SetUp() override { ASSERT_TRUE(folder_.Made()); }
-  // The program goes before its working folder does.
-  void TearDown() override { program_.reset(); }
+  // The program goes before its working folder does. A failure that gathered no evidence of its own
+  // still shows what the program said.
+  void TearDown() override {
+    if (HasFailure() && evidenceCount_ == 0 && program_) std::cerr << "The program's standard error:\n" << ErrorLog();
+    program_.reset();
+  }
+
+  // What a failed step leaves to look at, as the message of its assertion: the step, the path of a
+  // screenshot of the whole screen, the windows mapped, FieldTexts(), and the program's standard error.
+  std::string Evidence(const std::string& step) {
+    std::ostringstream out;
+    out << "step not confirmed: " << step << "\n";
+    const fs::path folder = QUARNEL_E2E_EVIDENCE_DIR;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) c = c == '/' ? '_' : c;
+    const fs::path shot = folder / (name + "-" + std::to_string(++evidenceCount_) + ".ppm");
+    out << "screenshot: " << (x_->GrabScreen().SavePpm(shot.string()) ? shot.string() : "(not saved)") << "\n";
+    out << "windows on the screen:\n";
+    for (const std::string& line : x_->DescribeWindows()) out << "  " << line << "\n";
+    for (const std::string& line : FieldTexts()) out << line << "\n";
+    if (program_) out << "the program: " << program_->State() << "\nits standard error:\n" << ErrorLog();
+    return out.str();
+  }
+
+  // Texts of the window under test that a failure should show; a suite that can read some says so.
+  virtual std::vector<std::string> FieldTexts() { return {}; }
+
+  std::string ErrorLog() const {
+    std::ifstream in(ErrorLogPath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().empty() ? "  (nothing)\n" : text.str();
+  }
+  // Kept beside the screenshots, not in the program's folder, which some tests list.
+  std::string ErrorLogPath() const {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) c = c == '/' ? '_' : c;
+    std::error_code ignored;
+    fs::create_directories(QUARNEL_E2E_EVIDENCE_DIR, ignored);
+    return (fs::path(QUARNEL_E2E_EVIDENCE_DIR) / (name + ".stderr")).string();
+  }
 
   // The program's working folder, the test's own.
   const fs::path& Dir() const { return folder_.Path(); }
 
   // Starts the program and waits for its main window; returns false if it never appears.
   bool Launch(const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {}) {
-    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, Dir().string(), x_->DisplayName(), args, environment);
+    program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, Dir().string(), x_->DisplayName(), args, environment,
+                                                ErrorLogPath());
     auto w = x_->WaitForWindow("Quarnel - Version 1.0", 30s);
-    if (!w) return false;
+    if (!w) {
+      ADD_FAILURE() << Evidence("the main window appeared");
+      return false;
+    }
     window_ = *w;
     // Keyboard shortcuts act on the active window; without a window manager nobody else gives it focus.
     x_->Xdotool("windowfocus --sync " + std::to_string(window_));
     WindowGeometry g = x_->Geometry(window_);
     menuHeight_ = g.height - ClientHeight;
     // The first frame is painted once the window is exposed; wait for the grid's red corner.
-    return WaitForClient([](const Screenshot& s, int top) { return s.At(36, top + 40) == Rgb{255, 0, 0}; }, 10s);
+    if (!WaitForClient([](const Screenshot& s, int top) { return s.At(36, top + 40) == Rgb{255, 0, 0}; }, 10s)) {
+      ADD_FAILURE() << Evidence("the main window painted its first frame");
+      return false;
+    }
+    return true;
   }
 
   // Polls screenshots until pred(shot, clientTop) holds or the time is up; keeps the last shot.
@@ -78,10 +136,6 @@ class QuarnelE2E : public ::testing::Test {
       if (shot_.height >= menuHeight_ + ClientHeight && pred(shot_, menuHeight_)) return true;
       std::this_thread::sleep_for(100ms);
     } while (std::chrono::steady_clock::now() < deadline);
-    shot_.SavePpm(
-        (fs::temp_directory_path() /
-         (std::string("quarnel-e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ppm"))
-            .string());
     return false;
   }
 
@@ -100,12 +154,12 @@ class QuarnelE2E : public ::testing::Test {
   // to the last one), closes the window, and expects the program to end with status 0.
   void SaveOnExitAndClose() {
     Key("alt+s");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x_->WaitForPopups(1, 10s)) << Evidence("Alt+S opened the Settings menu");
     Key("Up Return");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("Return took the item and closed the menu");
     x_->RequestClose(window_);
     std::optional<int> status = program_->WaitForExit(20s);
-    ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+    ASSERT_TRUE(status.has_value()) << Evidence("the program ended after its window was closed");
     EXPECT_EQ(*status, 0);
   }
   void ClickClient(int x, int y) {
@@ -139,14 +193,18 @@ class QuarnelE2E : public ::testing::Test {
     return centres;
   }
 
-  // Opens the menu bar title at index with the pointer and clicks its first item.
+  // Opens the menu bar title at index with the pointer and clicks its first item, once the menu is
+  // open; returns when the menu has closed again.
   void ClickFirstItemOfMenu(std::size_t index) {
     std::vector<int> titles = MenuTitleCentres();
     ASSERT_GT(titles.size(), index) << "menu bar titles found: " << titles.size();
+    ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("no menu open before the click on the menu bar");
     ClickWindow(window_, titles[index], menuHeight_ / 2);
-    std::this_thread::sleep_for(400ms);
-    // The popup opens right under its title; its first item fills the next twenty or so pixels.
-    ClickWindow(window_, titles[index] + 10, menuHeight_ + 10);
+    ASSERT_TRUE(x_->WaitForPopups(1, 10s)) << Evidence("the click on the menu bar opened the menu");
+    // The menu opens right under its title; its first item fills its first twenty or so pixels.
+    const Window menu = x_->Popups().front();
+    ClickWindow(menu, 10, 10);
+    ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("the click on the menu's first item closed the menu");
   }
 
   void ClickWindow(Window w, int x, int y) {
@@ -156,10 +214,11 @@ class QuarnelE2E : public ::testing::Test {
   }
 
   // Presses key in the box w, given the input focus first: X delivers the focus before the key, so the box
-  // takes the key however long it took to show.
+  // takes the key however long it took to show. Returns once the box has closed.
   void AnswerBox(Window w, const std::string& key) {
     x_->Xdotool("windowfocus --sync " + std::to_string(w));
     x_->Xdotool("key " + key);
+    ASSERT_TRUE(x_->WaitForUnmapped(w, 10s)) << Evidence("the box closed on " + key);
   }
 
   // Answers the file dialog that a click has just opened, titled title ("Open", "Save As"): types path
@@ -168,20 +227,30 @@ class QuarnelE2E : public ::testing::Test {
   // machine only makes it slower. False when a window did not come or go within ten seconds.
   bool AnswerFileDialog(const std::string& title, const std::string& path, bool replace = false) {
     auto dialog = x_->WaitForWindow(title, 10s, /*exact=*/true);
-    if (!dialog) return false;
+    if (!dialog) {
+      ADD_FAILURE() << Evidence("the file dialog '" + title + "' opened");
+      return false;
+    }
     x_->Xdotool("windowfocus --sync " + std::to_string(*dialog));
     x_->Xdotool("key ctrl+a");
     x_->Xdotool("type --delay 5 '" + path + "'");
     x_->Xdotool("key Return");
     if (replace) {
       // The question is a box of the dialog's own, with the dialog's title.
-      if (!x_->WaitForWindowsTitled(title, 2, 10s)) return false;
+      if (!x_->WaitForWindowsTitled(title, 2, 10s)) {
+        ADD_FAILURE() << Evidence("the file dialog asked whether to replace " + path);
+        return false;
+      }
       for (Window w : x_->WindowsTitled(title)) {
         if (w != *dialog) x_->Xdotool("windowfocus --sync " + std::to_string(w));
       }
       x_->Xdotool("key y");
     }
-    return x_->WaitForWindowsTitled(title, 0, 10s);
+    if (!x_->WaitForWindowsTitled(title, 0, 10s)) {
+      ADD_FAILURE() << Evidence("the file dialog '" + title + "' took " + path + " and closed");
+      return false;
+    }
+    return true;
   }
 
   std::string SettingsFile() const { return test::ReadBytes((Dir() / "settings.cfg").string()); }
@@ -192,6 +261,7 @@ class QuarnelE2E : public ::testing::Test {
   Window window_ = 0;
   int menuHeight_ = 0;
   Screenshot shot_;
+  int evidenceCount_ = 0;
 };
 
 }  // namespace quarnel::e2e

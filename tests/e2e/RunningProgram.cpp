@@ -1,5 +1,6 @@
 #include "RunningProgram.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -10,7 +11,8 @@
 namespace quarnel::e2e {
 
 RunningProgram::RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display,
-                               const std::vector<std::string>& args, const EnvironmentChanges& environment) {
+                               const std::vector<std::string>& args, const EnvironmentChanges& environment,
+                               const std::string& errorLog) {
   // Everything the child needs is made before fork, so the child only sets and calls.
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -19,6 +21,10 @@ RunningProgram::RunningProgram(const std::string& binary, const std::string& wor
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     if (::chdir(workingDir.c_str()) != 0) ::_exit(126);
+    if (!errorLog.empty()) {
+      const int log = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (log >= 0) ::dup2(log, STDERR_FILENO);
+    }
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Qt's own start-up allocations are not ours to chase here; the window tests cover our code.
@@ -53,6 +59,11 @@ bool RunningProgram::Running() {
     return false;
   }
   return r == 0;
+}
+
+std::string RunningProgram::State() {
+  if (Running()) return "running";
+  return status_ ? "ended with status " + std::to_string(*status_) : "not to be waited for";
 }
 
 std::optional<int> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {

@@ -15,8 +15,10 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 
 class RunningProgram {
  public:
+  // With errorLog, the program's standard error goes to that file (so a failing test can show it).
   RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display,
-                 const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {});
+                 const std::vector<std::string>& args = {}, const EnvironmentChanges& environment = {},
+                 const std::string& errorLog = {});
   ~RunningProgram();  // kills the program if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -24,10 +26,12 @@ class RunningProgram {
   // The exit status once the program has ended by itself, or nothing if it still runs after timeout.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   bool Running();
+  // "running" or "ended with status N", for a failure message.
+  std::string State();
 
  private:
   pid_t pid_ = -1;
-  std::optional<int> status_;
+  std::optional<int> status_;  // the exit status, or 128 + the signal that ended it
 };
 
 }  // namespace quarnel::e2e

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,18 @@ class FifoReader {
   FifoReader& operator=(const FifoReader&) = delete;
 
   bool Opened() const { return fd_ >= 0; }
+  // Waits up to timeout until bytes wait in the pipe, taking none; false if none came. The pipe holds a
+  // page at most and every writer here has far more to write, so from then on the writer waits on this
+  // reader.
+  bool WaitForBytes(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+      int queued = 0;
+      if (::ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0) return true;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
   // Waits up to timeout for the first bytes and takes a few; false when none came.
   bool TakeSome(std::chrono::milliseconds timeout) {
     pollfd watched{fd_, POLLIN, 0};
@@ -67,6 +80,9 @@ constexpr Point ConverterBrowseSrc{373 + 34, 70 + 12};
 constexpr Point ConvertToHex{8 + 48, 224 + 12};
 constexpr Point ConvertToBinary{304 + 68, 224 + 12};
 constexpr Point ConverterStop{368 + 37, 262 + 12};
+constexpr Point ConverterSource{8 + 180, 72 + 10};
+constexpr Point ConverterDestination{8 + 180, 120 + 10};
+constexpr Point ConverterProgress{57 + 150, 264 + 10};
 constexpr Point ExtractionBrowse{477 + 34, 30 + 12};
 constexpr Point ExtractNow{223 + 52, 64 + 12};
 constexpr Rgb Green{0, 128, 0};
@@ -74,8 +90,8 @@ constexpr Rgb Green{0, 128, 0};
 class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterface<Writer> {
  protected:
   // Makes the source (if any) and the FIFO the window will write to, with its reader; launches the
-  // program and opens the window, its destination set to the FIFO. False if any step failed.
-  bool Prepare() {
+  // program and opens the window, its destination set to the FIFO, each step confirmed.
+  void Prepare() {
     std::string fifo;
     switch (GetParam()) {
       case Writer::ToHex:
@@ -103,31 +119,56 @@ class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterfa
       case Writer::Extraction: fifo = (Dir() / "source.zip").string(); break;
     }
     reader_ = std::make_unique<FifoReader>(fifo);
-    if (!reader_->Opened() || !Launch()) return false;
+    ASSERT_TRUE(reader_->Opened()) << "no FIFO with a reader at " << fifo;
+    ASSERT_TRUE(Launch());
 
     if (GetParam() == Writer::Extraction) {
-      ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."
+      ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
       auto w = x_->WaitForWindow("Extract Source Code", 10s);
-      if (!w) return false;
+      ASSERT_TRUE(w.has_value()) << Evidence("the extraction window appeared");
       side_ = *w;
       ClickWindow(side_, ExtractionBrowse.x, ExtractionBrowse.y);
       // The FIFO is there already: the dialog asks whether to replace it.
-      return AnswerFileDialog("Save As", fifo, /*replace=*/true);
+      ASSERT_TRUE(AnswerFileDialog("Save As", fifo, /*replace=*/true));
+      return;
     }
-    ClickFirstItemOfMenu(3);  // Tools, the converter
+    ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));  // Tools, the converter
     auto w = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s);
-    if (!w) return false;
+    ASSERT_TRUE(w.has_value()) << Evidence("the converter window appeared");
     side_ = *w;
     ClickWindow(side_, ConverterBrowseSrc.x, ConverterBrowseSrc.y);
-    return AnswerFileDialog("Open", source_);
+    ASSERT_TRUE(AnswerFileDialog("Open", source_));
+    // The window took the source: its convert button is enabled, its caption green.
+    ASSERT_TRUE(WaitForConverter(/*busy=*/false, 10s)) << Evidence("the window took the source and enabled its button");
   }
 
-  // The button that starts the writing.
+  // Clicks the button that starts the writing. A conversion is confirmed started by its lit Stop button;
+  // the extraction, which has none, by the bytes it writes.
   void Start() {
     const Point at = GetParam() == Writer::ToHex      ? ConvertToHex
                      : GetParam() == Writer::ToBinary ? ConvertToBinary
                                                       : ExtractNow;
     ClickWindow(side_, at.x, at.y);
+    if (GetParam() != Writer::Extraction) {
+      ASSERT_TRUE(WaitForConverter(/*busy=*/true, 10s)) << Evidence("the click started a conversion (Stop lit)");
+    }
+  }
+
+  // The converter's source, destination and progress fields, copied to the clipboard one by one as a
+  // person would (a field that is disabled copies nothing).
+  std::vector<std::string> FieldTexts() override {
+    if (GetParam() == Writer::Extraction || side_ == 0) return {};
+    std::vector<std::string> lines;
+    const std::pair<const char*, Point> fields[] = {
+        {"source", ConverterSource}, {"destination", ConverterDestination}, {"progress", ConverterProgress}};
+    for (const auto& [name, at] : fields) {
+      x_->ClaimClipboard();
+      x_->Xdotool("mousemove --window " + std::to_string(side_) + " " + std::to_string(at.x) + " " +
+                  std::to_string(at.y) + " click 1 key ctrl+a ctrl+c");
+      const std::optional<std::string> text = x_->Clipboard(2s);
+      lines.push_back(std::string("the ") + name + " field: " + (text ? "'" + *text + "'" : "(not readable)"));
+    }
+    return lines;
   }
 
   // Pixels of colour inside the client rectangle (left, top, width, height) of the side window.
@@ -167,25 +208,28 @@ class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterfa
 // its write-error path: the system's message in the standard error box, then the box naming the routine.
 // The program lives on.
 TEST_P(SideWindowPipesE2E, ReaderThatLeavesGivesTheWriteErrorNotTheEndOfTheProgram) {
-  ASSERT_TRUE(Prepare());
-  Start();
-  ASSERT_TRUE(reader_->TakeSome(20s)) << "nothing reached the pipe";
+  ASSERT_NO_FATAL_FAILURE(Prepare());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(reader_->TakeSome(20s)) << Evidence("bytes reached the pipe");
   reader_->Leave();
 
   auto message = x_->WaitForWindow("Quarnel", 20s, /*exact=*/true);
-  ASSERT_TRUE(message.has_value()) << "no standard error box; the program is "
-                                   << (program_->Running() ? "still running" : "gone");
-  AnswerBox(*message, "Return");
+  ASSERT_TRUE(message.has_value()) << Evidence("the standard error box told the write error");
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*message, "Return"));
   auto routine = x_->WaitForWindow("Error", 10s, /*exact=*/true);
-  ASSERT_TRUE(routine.has_value()) << "no box naming the routine";
-  AnswerBox(*routine, "Return");
+  ASSERT_TRUE(routine.has_value()) << Evidence("the box naming the routine followed");
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*routine, "Return"));
 
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(program_->Running());
+  // The program lives on: the converter finishes its click and shows itself idle again, and the main
+  // window is still there to be closed.
+  if (GetParam() != Writer::Extraction) {
+    ASSERT_TRUE(WaitForConverter(/*busy=*/false, 10s)) << Evidence("the converter went back to idle");
+  }
+  EXPECT_TRUE(program_->Running()) << Evidence("the program still runs after the write error");
   EXPECT_TRUE(x_->WaitForWindow("Quarnel - Version 1.0", 1s).has_value());
   x_->RequestClose(window_);
   std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  ASSERT_TRUE(status.has_value()) << Evidence("the program ended after its window was closed");
   EXPECT_EQ(*status, 0);
 }
 
@@ -193,24 +237,27 @@ TEST_P(SideWindowPipesE2E, ReaderThatLeavesGivesTheWriteErrorNotTheEndOfTheProgr
 // (its text in the busy colour, no error box), and File, Exit (Ctrl+Q) during a second such write ends
 // the program. The extraction has no Stop: File, Exit ends it and the program.
 TEST_P(SideWindowPipesE2E, ReaderThatStallsNeverFreezesTheWindow) {
-  ASSERT_TRUE(Prepare());
+  ASSERT_NO_FATAL_FAILURE(Prepare());
   if (GetParam() != Writer::Extraction) {
-    Start();
-    // Long enough for the writes to fill the pipe and wait on it.
-    std::this_thread::sleep_for(2s);
-    ASSERT_TRUE(WaitForConverter(/*busy=*/true, 5s)) << "the window did not repaint while the reader stalled";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(reader_->WaitForBytes(20s)) << Evidence("bytes reached the pipe");
+    // The writer now waits on the reader; the window still repaints and Stop still works.
+    ASSERT_TRUE(WaitForConverter(/*busy=*/true, 5s)) << Evidence("the window repainted while the reader stalled");
     ClickWindow(side_, ConverterStop.x, ConverterStop.y);
-    ASSERT_TRUE(WaitForConverter(/*busy=*/false, 10s)) << "Stop did nothing while the reader stalled";
-    EXPECT_FALSE(x_->WaitForWindow("Error", 1s, /*exact=*/true).has_value()) << "stopped as an error";
+    ASSERT_TRUE(WaitForConverter(/*busy=*/false, 10s))
+        << Evidence("Stop ended the conversion while the reader stalled");
+    EXPECT_FALSE(x_->WaitForWindow("Error", 1s, /*exact=*/true).has_value()) << Evidence("stopped, not an error");
     // "... Process cancelled by user." in the busy colour, nothing in red.
     EXPECT_GT(CountIn(57, 264, 307, 21, LightBlue), 20);
     EXPECT_EQ(CountIn(57, 264, 307, 21, Rgb{255, 0, 0}), 0);
   }
-  Start();
-  std::this_thread::sleep_for(2s);
+  // A second write: the converter's waits at once on the pipe the first one left full; the extraction's
+  // fills it.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(reader_->WaitForBytes(20s)) << Evidence("bytes reached the pipe");
   ExitFromTheMainWindow();
   std::optional<int> status = program_->WaitForExit(20s);
-  ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program while the reader stalled";
+  ASSERT_TRUE(status.has_value()) << Evidence("File, Exit ended the program while the reader stalled");
   EXPECT_EQ(*status, 0);
 }
 

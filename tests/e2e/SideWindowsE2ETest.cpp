@@ -13,9 +13,9 @@ using SideWindowsE2E = QuarnelE2E;
 
 TEST_F(SideWindowsE2E, ToolsMenuOpensTheConverterWindow) {
   ASSERT_TRUE(Launch());
-  ClickFirstItemOfMenu(3);  // File, Game, Settings, Tools
+  ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));  // File, Game, Settings, Tools
   auto converter = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s);
-  ASSERT_TRUE(converter.has_value()) << "the converter window did not appear";
+  ASSERT_TRUE(converter.has_value()) << Evidence("the converter window appeared");
   WindowGeometry g = x_->Geometry(*converter);
   EXPECT_EQ(g.width, 452);
   EXPECT_EQ(g.height, 297);
@@ -31,9 +31,9 @@ TEST_F(SideWindowsE2E, ToolsMenuOpensTheConverterWindow) {
 
 TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
   ASSERT_TRUE(Launch());
-  ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."
+  ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
   auto extract = x_->WaitForWindow("Extract Source Code", 10s);
-  ASSERT_TRUE(extract.has_value()) << "the extraction window did not appear";
+  ASSERT_TRUE(extract.has_value()) << Evidence("the extraction window appeared");
   WindowGeometry g = x_->Geometry(*extract);
   EXPECT_EQ(g.width, 552);
   EXPECT_EQ(g.height, 99);
@@ -46,8 +46,8 @@ TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
   // "Extract &Now!", then the plain "Done!" box, which Enter closes.
   ClickWindow(*extract, 223 + 52, 64 + 12);
   auto done = x_->WaitForWindow("Quarnel", 20s, /*exact=*/true);
-  ASSERT_TRUE(done.has_value()) << "no message box titled with the application's title";
-  AnswerBox(*done, "Return");
+  ASSERT_TRUE(done.has_value()) << Evidence("the box titled with the application's title said Done");
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*done, "Return"));
 
   ASSERT_TRUE(fs::exists(target));
   const std::string check = "unzip -tq '" + target + "' >/dev/null 2>&1";
@@ -60,9 +60,9 @@ TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
   const std::string fifo = (Dir() / "pipe.zip").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_TRUE(Launch());
-  ClickFirstItemOfMenu(0);  // File, "&Extract Source Code..."
+  ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
   auto extract = x_->WaitForWindow("Extract Source Code", 10s);
-  ASSERT_TRUE(extract.has_value()) << "the extraction window did not appear";
+  ASSERT_TRUE(extract.has_value()) << Evidence("the extraction window appeared");
 
   ClickWindow(*extract, 477 + 34, 30 + 12);
   // The FIFO is there already: the save dialog asks whether to replace it.
@@ -70,8 +70,8 @@ TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
 
   ClickWindow(*extract, 223 + 52, 64 + 12);
   auto refused = x_->WaitForWindow("Error", 10s, /*exact=*/true);
-  ASSERT_TRUE(refused.has_value()) << "no error box: the program is waiting on the FIFO";
-  AnswerBox(*refused, "Return");
+  ASSERT_TRUE(refused.has_value()) << Evidence("the error box refused the FIFO (not a program waiting on it)");
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(*refused, "Return"));
   struct stat st {};
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -15,7 +15,7 @@ class SmallScreenE2E : public QuarnelE2E {
   bool LaunchAtScale2() {
     program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, Dir().string(), x_->DisplayName(),
                                                 std::vector<std::string>{},
-                                                EnvironmentChanges{{"QT_SCALE_FACTOR", "2"}});
+                                                EnvironmentChanges{{"QT_SCALE_FACTOR", "2"}}, ErrorLogPath());
     auto w = x_->WaitForWindow("Quarnel - Version 1.0", 30s);
     if (!w) return false;
     window_ = *w;
@@ -26,7 +26,7 @@ class SmallScreenE2E : public QuarnelE2E {
 };
 
 TEST_F(SmallScreenE2E, TheMainWindowKeepsItsMenuBarOnTheScreenAndStartsAMatchFromIt) {
-  ASSERT_TRUE(LaunchAtScale2());
+  ASSERT_TRUE(LaunchAtScale2()) << Evidence("the main window appeared at scale 2 and painted its first frame");
   const WindowGeometry g = x_->Geometry(window_);
   EXPECT_EQ(g.width, 2 * ClientWidth);
   EXPECT_GT(menuHeight_, 0);
@@ -35,13 +35,13 @@ TEST_F(SmallScreenE2E, TheMainWindowKeepsItsMenuBarOnTheScreenAndStartsAMatchFro
   EXPECT_NEAR(g.x, (1024 - g.width) / 2, 2) << "still centred across";
 
   // Game, Start, with the pointer: "Waiting on player X" replaces the challenge.
-  ClickFirstItemOfMenu(1);
+  ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(1));
   EXPECT_TRUE(WaitForClient(
       [](const Screenshot& s, int top) {
         return CountIn(s, top, {10, 40, 300, 72}, [](Rgb p) { return p == NearWhite; }) > 40;
       },
       10s))
-      << "the match did not start";
+      << Evidence("Game, Start started the match");
 }
 
 }  // namespace

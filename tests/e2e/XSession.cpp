@@ -105,25 +105,70 @@ std::string XSession::TitleOf(Window w) {
   return title;
 }
 
-std::vector<Window> XSession::FindIn(Window parent, const std::string& prefix, bool exact) {
+template <typename Keep>
+std::vector<Window> XSession::TopLevels(Keep keep) {
   Window root, parentOut;
   Window* children = nullptr;
   unsigned int count = 0;
   std::vector<Window> found;
-  if (!XQueryTree(display_, parent, &root, &parentOut, &children, &count)) return found;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parentOut, &children, &count)) return found;
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(display_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
-    const std::string title = TitleOf(children[i]);
-    if (exact ? title == prefix : title.rfind(prefix, 0) == 0) found.push_back(children[i]);
+    if (keep(children[i], attrs.override_redirect != 0)) found.push_back(children[i]);
   }
   if (children != nullptr) XFree(children);
   return found;
 }
 
+std::vector<Window> XSession::FindIn(const std::string& prefix, bool exact) {
+  return TopLevels([&](Window w, bool) {
+    const std::string title = TitleOf(w);
+    return exact ? title == prefix : title.rfind(prefix, 0) == 0;
+  });
+}
+
+std::vector<Window> XSession::Popups() {
+  XSync(display_, False);
+  return TopLevels([](Window, bool popup) { return popup; });
+}
+
+bool XSession::WaitForPopups(std::size_t count, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (Popups().size() == count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+bool XSession::WaitForUnmapped(Window w, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    XSync(display_, False);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display_, w, &attrs) || attrs.map_state != IsViewable) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+std::vector<std::string> XSession::DescribeWindows() {
+  XSync(display_, False);
+  std::vector<std::string> lines;
+  for (Window w : TopLevels([](Window, bool) { return true; })) {
+    const WindowGeometry g = Geometry(w);
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", w);
+    lines.push_back(std::string(id) + " '" + TitleOf(w) + "' " + std::to_string(g.width) + "x" +
+                    std::to_string(g.height) + "+" + std::to_string(g.x) + "+" + std::to_string(g.y));
+  }
+  return lines;
+}
+
 std::vector<Window> XSession::WindowsTitled(const std::string& title) {
   XSync(display_, False);
-  return FindIn(DefaultRootWindow(display_), title, /*exact=*/true);
+  return FindIn(title, /*exact=*/true);
 }
 
 bool XSession::WaitForWindowsTitled(const std::string& title, std::size_t count, std::chrono::milliseconds timeout) {
@@ -140,7 +185,7 @@ std::optional<Window> XSession::WaitForWindow(const std::string& prefix, std::ch
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     XSync(display_, False);
-    std::vector<Window> found = FindIn(DefaultRootWindow(display_), prefix, exact);
+    std::vector<Window> found = FindIn(prefix, exact);
     if (!found.empty()) return found.front();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -180,6 +225,51 @@ Screenshot XSession::Grab(Window w) {
   }
   XDestroyImage(image);
   return shot;
+}
+
+Screenshot XSession::GrabScreen() { return Grab(DefaultRootWindow(display_)); }
+
+void XSession::ClaimClipboard() {
+  if (clipboardOwner_ == 0) {
+    clipboardOwner_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  }
+  XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), clipboardOwner_, CurrentTime);
+  XSync(display_, False);
+}
+
+std::optional<std::string> XSession::Clipboard(std::chrono::milliseconds timeout) {
+  const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+  if (clipboardOwner_ != 0 && XGetSelectionOwner(display_, clipboard) == clipboardOwner_) return std::nullopt;
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  const Atom into = XInternAtom(display_, "QUARNEL_E2E_CLIPBOARD", False);
+  // The owner answers by writing the text to a property of a window of ours and telling us so.
+  const Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(display_, clipboard, utf8, into, requestor, CurrentTime);
+  XFlush(display_);
+  std::optional<std::string> text;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    XEvent event;
+    if (!XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    if (event.xselection.property == 0) break;  // no owner, or it refused
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, requestor, into, 0, 65536, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      text.emplace(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    break;
+  }
+  XDestroyWindow(display_, requestor);
+  XFlush(display_);
+  return text;
 }
 
 void XSession::RequestClose(Window w) {

@@ -52,8 +52,22 @@ class XSession {
   std::vector<Window> WindowsTitled(const std::string& title);
   // Waits up to timeout until exactly count mapped top-level windows are titled title; false if never.
   bool WaitForWindowsTitled(const std::string& title, std::size_t count, std::chrono::milliseconds timeout);
+  // The mapped top-level windows that no window manager would frame (menus, completion lists), as they
+  // are now.
+  std::vector<Window> Popups();
+  // Waits up to timeout until count popups are mapped; false if never.
+  bool WaitForPopups(std::size_t count, std::chrono::milliseconds timeout);
+  // Every mapped top-level window, each as "0xID 'title' WxH+X+Y", for telling what was on the screen.
+  std::vector<std::string> DescribeWindows();
+  // Waits up to timeout until w is no longer mapped (or no longer exists); false if it stays.
+  bool WaitForUnmapped(Window w, std::chrono::milliseconds timeout);
   WindowGeometry Geometry(Window w);
   Screenshot Grab(Window w);  // the part of w on the screen, from its top-left corner
+  Screenshot GrabScreen();
+  // Makes the clipboard ours (holding nothing), so that Clipboard() tells whether a program copied since.
+  void ClaimClipboard();
+  // The text the clipboard holds, as UTF-8; nothing if it is still ours or no owner answered in time.
+  std::optional<std::string> Clipboard(std::chrono::milliseconds timeout);
   // Sends WM_DELETE_WINDOW, as the close button of a title bar does.
   void RequestClose(Window w);
 
@@ -61,10 +75,14 @@ class XSession {
   int Xdotool(const std::string& args);
 
  private:
-  // The mapped children of parent whose title starts with prefix (or equals it, when exact).
-  std::vector<Window> FindIn(Window parent, const std::string& prefix, bool exact);
+  // The mapped top-level windows whose title starts with prefix (or equals it, when exact).
+  std::vector<Window> FindIn(const std::string& prefix, bool exact);
   std::string TitleOf(Window w);
+  // The mapped children of the root for which keep(window, attributes-are-override-redirect) holds.
+  template <typename Keep>
+  std::vector<Window> TopLevels(Keep keep);
 
+  Window clipboardOwner_ = 0;  // a window of ours, never mapped
   pid_t serverPid_ = -1;
   std::string displayName_;
   Display* display_ = nullptr;
