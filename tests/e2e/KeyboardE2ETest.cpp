@@ -12,6 +12,7 @@ struct Board {
   bool o[9] = {};
   int xCount = 0, oCount = 0;
   bool gameOver = false;
+  bool waitingOnX = false;  // "Waiting on player X" at the top, not "... O"
 };
 
 class KeyboardE2E : public QuarnelE2E {
@@ -27,6 +28,12 @@ Board KeyboardE2E::Read(const Screenshot& s, int top) {
     b.xCount += b.x[cell];
     b.oCount += b.o[cell];
   }
+  // The line's last letter, X, stands at (110, 23) to (116, 31) and crosses at its middle, where an O is
+  // hollow.
+  bool middleInked = false;
+  for (int y = 26; y <= 28; ++y)
+    for (int x = 112; x <= 114; ++x) middleInked = middleInked || s.At(x, top + y) == NearWhite;
+  b.waitingOnX = middleInked && CountIn(s, top, {5, 20, 110, 36}, IsNearWhite) > 20;
   // "GAME OVER" across the middle of the board.
   b.gameOver = CountIn(s, top, {135, 122, 300, 141}, IsNearWhite) > 50;
   return b;
@@ -45,11 +52,12 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
   const int preference[9] = {4, 8, 6, 2, 0, 7, 5, 3, 1};
   Board board;
   for (int move = 0; move < 5; ++move) {
-    // X's turn: as many O as X on the board (the computer has answered), or the game is over.
+    // X's turn: as many O as X on the board (the computer has answered) and the frame that starts X's
+    // wait, or the game is over. A key pressed once that frame is on the screen is a move.
     ASSERT_TRUE(WaitForClient(
         [&](const Screenshot& s, int top) {
           board = Read(s, top);
-          return board.gameOver || (board.xCount == move && board.oCount == move);
+          return board.gameOver || (board.xCount == move && board.oCount == move && board.waitingOnX);
         },
         15s))
         << Evidence("move " + std::to_string(move) + ": the computer answered (X " + std::to_string(board.xCount) +
@@ -63,16 +71,9 @@ TEST_F(KeyboardE2E, AWholeGameAgainstTheComputerWithKeysOnly) {
       }
     }
     ASSERT_GE(cell, 0);
-    // The computer's mark shows before the quarter-second pause that follows it, and a key pressed
-    // before X's wait begins is not a move (as a pointer release is not): give the pause time to pass,
-    // and on a slow machine press again, as a person would.
     const std::string digit = std::to_string(DigitOf(cell));
-    bool placed = false;
-    for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
-      std::this_thread::sleep_for(700ms);
-      Key(move % 2 == 0 ? digit : "KP_" + digit);
-      placed = WaitForClient([&](const Screenshot& s, int top) { return Read(s, top).x[cell]; }, 4s);
-    }
+    Key(move % 2 == 0 ? digit : "KP_" + digit);
+    const bool placed = WaitForClient([&](const Screenshot& s, int top) { return Read(s, top).x[cell]; }, 10s);
     ASSERT_TRUE(placed) << Evidence("the key " + digit + " placed an X in cell " + std::to_string(cell));
   }
   ASSERT_TRUE(WaitForClient([&](const Screenshot& s, int top) { return (board = Read(s, top)).gameOver; }, 15s))
