@@ -28,12 +28,7 @@ Board KeyboardE2E::Read(const Screenshot& s, int top) {
     b.xCount += b.x[cell];
     b.oCount += b.o[cell];
   }
-  // The line's last letter, X, stands at (110, 23) to (116, 31) and crosses at its middle, where an O is
-  // hollow.
-  bool middleInked = false;
-  for (int y = 26; y <= 28; ++y)
-    for (int x = 112; x <= 114; ++x) middleInked = middleInked || s.At(x, top + y) == NearWhite;
-  b.waitingOnX = middleInked && CountIn(s, top, {5, 20, 110, 36}, IsNearWhite) > 20;
+  b.waitingOnX = WaitingOnX(s, top);
   // "GAME OVER" across the middle of the board.
   b.gameOver = CountIn(s, top, {135, 122, 300, 141}, IsNearWhite) > 50;
   return b;

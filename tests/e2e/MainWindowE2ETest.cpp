@@ -29,18 +29,16 @@ TEST_F(MainWindowE2E, OpensCentredAndDrawsTheFirstFrame) {
   // The challenge is written in near-white at the top; no statistics before the first match.
   EXPECT_GT(CountIn(shot_, menuHeight_, {100, 8, 330, 30}, [](Rgb p) { return p == NearWhite; }), 30);
   EXPECT_EQ(CountIn(shot_, menuHeight_, {0, 280, 392, 346}, [](Rgb p) { return p == NearWhite; }), 0);
+  // Before F3 nothing waits on a move, and the test that tells so sees it.
+  EXPECT_FALSE(WaitingOnX(shot_, menuHeight_));
 }
 
 TEST_F(MainWindowE2E, F3AndAClickPlayAMoveAgainstTheComputer) {
   ASSERT_TRUE(Launch());
   Key("F3");
-  // "Waiting on player X" at (5, 20) replaces the challenge.
-  ASSERT_TRUE(WaitForClient(
-      [](const Screenshot& s, int top) {
-        return CountIn(s, top, {5, 20, 150, 36}, [](Rgb p) { return p == NearWhite; }) > 20;
-      },
-      10s))
-      << Evidence("F3 started a match");
+  // "Waiting on player X" at (5, 20) replaces the challenge; a click counts from then on.
+  ASSERT_TRUE(WaitForClient([](const Screenshot& s, int top) { return WaitingOnX(s, top); }, 10s))
+      << Evidence("F3 started a match that waits on X");
   ClickClient(88, 80);  // cell 8, the top-left cell
   // X appears in cell 8 and, after the computer's move, an O in some other cell.
   ASSERT_TRUE(WaitForClient(

@@ -141,11 +141,22 @@ class QuarnelE2E : public ::testing::Test {
 
   Rgb ClientAt(int x, int y) const { return shot_.At(x, menuHeight_ + y); }
 
-  static int CountIn(const Screenshot& s, int top, CellRect r, bool (*match)(Rgb)) {
+  static int CountIn(const Screenshot& s, int top, CellRect r, bool (*match)(Rgb), int scale = 1) {
     int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += match(s.At(x, top + y));
+    for (int y = r.top * scale; y < r.bottom * scale; ++y)
+      for (int x = r.left * scale; x < r.right * scale; ++x) n += match(s.At(x, top + y));
     return n;
+  }
+
+  // The frame that starts X's wait for a person's move: "Waiting on player X" at the top left, and
+  // neither the challenge nor a result, which reach further right. The line's last letter stands at
+  // (110, 23) to (116, 31) and crosses at its middle, where an O is hollow. A move made once this frame
+  // is on the screen counts; one made before is not a move. scale: device pixels per logical pixel.
+  static bool WaitingOnX(const Screenshot& s, int top, int scale = 1) {
+    auto nearWhite = [](Rgb p) { return p == NearWhite; };
+    if (CountIn(s, top, {150, 4, 385, 36}, nearWhite, scale) > 0) return false;
+    if (CountIn(s, top, {5, 20, 110, 36}, nearWhite, scale) <= 20) return false;
+    return CountIn(s, top, {112, 26, 115, 29}, nearWhite, scale) > 0;
   }
 
   // Real key events through the XTEST extension go to the focused window, as a person's typing does.

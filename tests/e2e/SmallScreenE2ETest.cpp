@@ -36,11 +36,7 @@ TEST_F(SmallScreenE2E, TheMainWindowKeepsItsMenuBarOnTheScreenAndStartsAMatchFro
 
   // Game, Start, with the pointer: "Waiting on player X" replaces the challenge.
   ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(1));
-  EXPECT_TRUE(WaitForClient(
-      [](const Screenshot& s, int top) {
-        return CountIn(s, top, {10, 40, 300, 72}, [](Rgb p) { return p == NearWhite; }) > 40;
-      },
-      10s))
+  EXPECT_TRUE(WaitForClient([](const Screenshot& s, int top) { return WaitingOnX(s, top, 2); }, 10s))
       << Evidence("Game, Start started the match");
 }
 
