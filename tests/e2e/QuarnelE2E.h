@@ -212,9 +212,27 @@ class QuarnelE2E : public ::testing::Test {
     ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("no menu open before the click on the menu bar");
     ClickWindow(window_, titles[index], menuHeight_ / 2);
     ASSERT_TRUE(x_->WaitForPopups(1, 10s)) << Evidence("the click on the menu bar opened the menu");
-    // The menu opens right under its title; its first item fills its first twenty or so pixels.
+    // The menu opens right under its title; its first item fills its first twenty or so pixels. The
+    // item is clicked once it lights up under the pointer: the menu is then laid out and takes input.
     const Window menu = x_->Popups().front();
-    ClickWindow(menu, 10, 10);
+    const int x = 10 * scale_, y = 10 * scale_;
+    ASSERT_EQ(
+        x_->Xdotool("mousemove --window " + std::to_string(menu) + " " + std::to_string(x) + " " + std::to_string(y)),
+        0);
+    auto lit = [&] {
+      const Screenshot shot = x_->Grab(menu);
+      int highlighted = 0;  // the style's highlight is a light blue
+      for (int row = y - 2; row <= y + 2 && row < shot.height; ++row)
+        for (int column = 0; column < 4 * x && column < shot.width; ++column) {
+          const Rgb p = shot.At(column, row);
+          highlighted += p.b > 150 && p.r < 130 && p.g > 100 && p.g < 200;
+        }
+      return highlighted > 10;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!lit() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(lit()) << Evidence("the menu's first item lit up under the pointer");
+    ClickWindow(menu, x, y);
     ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("the click on the menu's first item closed the menu");
   }
 
@@ -273,6 +291,7 @@ class QuarnelE2E : public ::testing::Test {
   int menuHeight_ = 0;
   Screenshot shot_;
   int evidenceCount_ = 0;
+  int scale_ = 1;  // device pixels per logical pixel of the program's windows
 };
 
 }  // namespace quarnel::e2e

@@ -13,6 +13,7 @@ class SmallScreenE2E : public QuarnelE2E {
 
   // Starts the program at scale 2 and waits for its first frame; the screen's pixels are device pixels.
   bool LaunchAtScale2() {
+    scale_ = 2;
     program_ = std::make_unique<RunningProgram>(QUARNEL_BINARY, Dir().string(), x_->DisplayName(),
                                                 std::vector<std::string>{},
                                                 EnvironmentChanges{{"QT_SCALE_FACTOR", "2"}}, ErrorLogPath());
