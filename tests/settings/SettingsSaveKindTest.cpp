@@ -73,6 +73,32 @@ TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
   EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "other name"}));
 }
 
+// Written in place over an old file longer than the new text, the file is cut to the new text: no
+// tail of the old one stays behind it, at either name.
+TEST_F(SettingsSaveKindTest, AnInPlaceSaveOverALongerFileLeavesExactlyTheNewText) {
+  WriteBytes(settings_, std::string(OldFile) + "a line the old file had and the new one has not\r\n");
+  kinds_.HardLink("other name", settings_);
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(PathOf("other name")), NewFile);
+}
+
+// A save killed between naming its new file and renaming it leaves that name, which may even be
+// read-only; the next save takes the name again and succeeds, and nothing stays beside the file.
+TEST_F(SettingsSaveKindTest, ALeftoverTemporaryNameFromAKilledSaveDoesNotStopTheNextSave) {
+  WriteBytes(settings_, OldFile);
+  const std::string leftover = settings_ + ".save";
+  WriteBytes(leftover, "QRNConfig1.0\r\n01");
+  ASSERT_EQ(::chmod(leftover.c_str(), 0444), 0);
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
 TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
   // settings.cfg -> a -> b, with b not there yet: the save makes b.
   kinds_.Link(SettingsFileName, "a");
