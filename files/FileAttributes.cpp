@@ -45,7 +45,8 @@ int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes whi
   // No call reads an attribute relative to a folder's descriptor; the folder's entry in /proc does.
   const std::string old = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
   std::vector<std::string> oldNames;
-  if (int error = Names([&](char* list, std::size_t size) { return ::llistxattr(old.c_str(), list, size); }, oldNames)) {
+  if (int error = Names([&](char* list, std::size_t size) { return ::llistxattr(old.c_str(), list, size); },
+                        oldNames)) {
     return error;
   }
   for (const std::string& attribute : oldNames) {
@@ -64,8 +65,7 @@ int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes whi
     }
     if (::fsetxattr(fd, attribute.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) return errno;
   }
-  if (!Has(oldNames, AccessAcl) && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA &&
-      !NoAttributesHere(errno)) {
+  if (!Has(oldNames, AccessAcl) && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && !NoAttributesHere(errno)) {
     return errno;
   }
   return 0;

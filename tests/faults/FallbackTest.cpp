@@ -164,8 +164,8 @@ TEST_P(FallbackTest, AFileSystemWithoutAStepStillGetsTheWholeOutput) {
   ASSERT_FALSE(clean.output.empty());
 
   const Outcome run = Start(op, GetParam().only, GetParam().error, scratch);
-  const std::string where = std::string(op.name) + ", " + GetParam().only + " failing with " + GetParam().error +
-                            "\n" + run.err;
+  const std::string where = std::string(op.name) + ", " + GetParam().only + " failing with " + GetParam().error + "\n" +
+                            run.err;
   ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
   ASSERT_TRUE(run.fired) << "no such call was made: " << where;
   EXPECT_EQ(run.Exit(), 0) << where;
@@ -220,8 +220,8 @@ class FailedSyncTest : public ::testing::TestWithParam<SyncCase> {};
 TEST_P(FailedSyncTest, AFailedSyncIsTheSavesErrorNamedAsSuch) {
   test::TempFolder scratch{"sync"};
   ASSERT_TRUE(scratch.Made());
-  const Operation op{"replace", true, {"replace", "@/settings.cfg"}, {{"settings.cfg", OldSettings}}, "", "settings.cfg",
-                     {}};
+  const Operation op{"replace",      true, {"replace", "@/settings.cfg"}, {{"settings.cfg", OldSettings}}, "",
+                     "settings.cfg", {}};
   const Outcome run = Start(op, GetParam().sync, "EIO", scratch);
   ASSERT_TRUE(run.fired) << run.err;
   EXPECT_EQ(run.Exit(), 1) << run.err;
