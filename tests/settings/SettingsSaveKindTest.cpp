@@ -21,6 +21,7 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsFolder.h"
+#include "tests/support/FatImage.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -254,6 +255,26 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
   EXPECT_EQ(StatOf(settings_).st_ino, inode);
   EXPECT_EQ(StatOf(settings_).st_uid, 0u);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// settings.cfg kept on a FAT file system mounted through FUSE, as on a USB stick: saved again and
+// again, each save whole, nothing left beside it.
+TEST(SettingsOnFatTest, SavedAgainAndAgainOnAFatFileSystem) {
+  const test::FatImage fat;
+  if (!fat.Why().empty()) GTEST_SKIP() << fat.Why();
+  const std::string settings = fat.PathOf(SettingsFileName);
+  const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
+  for (int round = 0; round < 4; ++round) {
+    const bool flip = round % 2 == 1;
+    const auto saved = RunInChild(
+        [&] { return WriteSettingsFile(settings, flip ? other : PlayerConfig{}, DisplayOptions{}) ? 1 : 0; });
+    ASSERT_TRUE(saved.finished) << "round " << round;
+    EXPECT_EQ(saved.exitCode, 0) << "round " << round;
+    EXPECT_EQ(ReadBytes(settings), flip ? "QRNConfig1.0\r\n010\r\n101\r\n110\r\n" : NewFile) << "round " << round;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fat.PathOf(""))) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{SettingsFileName});
 }
 
 // A save killed at random moments, many times over: the file is always one whole version or the
