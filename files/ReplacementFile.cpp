@@ -357,13 +357,17 @@ int ReplacementFile::Rewrite(std::string_view bytes) {
   if (fd >= 0 && error == 0 && ::fstat(fd, &st) != 0) error = errno;
   // Some file systems (FUSE FAT) refuse to cut a file, even to the length it has.
   const bool longer = error == 0 && st.st_size > static_cast<off_t>(bytes.size());
-  if (longer && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  bool cutRefused = false;
+  if (longer && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    error = errno;
+    cutRefused = IsUnsupported(error);
+  }
   if (fd >= 0 && error == 0) error = KeepMode(fd);
   if (fd >= 0 && error == 0 && policy_.sync && ::fsync(fd) != 0) error = errno;
   if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
   // A file that cannot be cut would keep a stale tail after the new bytes: replaced instead, where the
-  // folder takes a new file, as the old one's owner would have it or narrower.
-  if (longer && IsUnsupported(error)) error = ReplaceWith(bytes);
+  // folder takes a new file: with all the old one was where it can be given, else never wider.
+  if (cutRefused) error = ReplaceWith(bytes);
   Discard();
   return error;
 }
@@ -373,7 +377,7 @@ int ReplacementFile::ReplaceWith(std::string_view bytes) {
   way_ = Way::NewFile;
   int error = TakeTemporaryName(true);
   if (error == 0) error = WriteAll(fd_, bytes.data(), bytes.size());
-  if (error == 0 && old_ && !TakeOver(false)) error = errno;
+  if (error == 0 && old_ && !TakeOver(true) && !TakeOver(false)) error = errno;
   if (error == 0 && policy_.sync && ::fsync(fd_) != 0) error = errno;
   if (fd_ >= 0 && ::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
