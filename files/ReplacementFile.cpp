@@ -261,7 +261,12 @@ int ReplacementFile::NameNewFile() {
     result = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(n));
   }
   ::close(from);
-  ::close(unnamed);
+  // Commit() closes the copy, or the unnamed file where no copy could be made.
+  if (fd_ < 0) {
+    fd_ = unnamed;
+  } else {
+    ::close(unnamed);
+  }
   return result;
 }
 
