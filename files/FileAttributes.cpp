@@ -1,6 +1,7 @@
 #include "files/FileAttributes.h"
 
 #include <sys/xattr.h>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -32,13 +33,6 @@ int Names(List list, std::vector<std::string>& names) {
   }
 }
 
-bool Has(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& each : names) {
-    if (each == name) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes which) {
@@ -65,7 +59,8 @@ int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes whi
     }
     if (::fsetxattr(fd, attribute.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) return errno;
   }
-  if (!Has(oldNames, AccessAcl) && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && !NoAttributesHere(errno)) {
+  if (std::ranges::find(oldNames, AccessAcl) == oldNames.end() && ::fremovexattr(fd, AccessAcl) != 0 &&
+      errno != ENODATA && !NoAttributesHere(errno)) {
     return errno;
   }
   return 0;
