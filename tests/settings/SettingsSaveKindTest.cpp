@@ -257,10 +257,12 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
-// settings.cfg kept on a FAT file system mounted through FUSE, as on a USB stick: saved again and
-// again, each save whole, nothing left beside it.
-TEST(SettingsOnFatTest, SavedAgainAndAgainOnAFatFileSystem) {
-  const test::FatImage fat;
+// settings.cfg kept on a FAT or exFAT file system mounted through FUSE, as on a USB stick: saved again
+// and again, each save whole, nothing left beside it.
+class SettingsOnFatTest : public ::testing::TestWithParam<test::FatKind> {};
+
+TEST_P(SettingsOnFatTest, SavedAgainAndAgain) {
+  const test::FatImage fat(GetParam());
   if (!fat.Why().empty()) GTEST_SKIP() << fat.Why();
   const std::string settings = fat.PathOf(SettingsFileName);
   const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
@@ -276,6 +278,9 @@ TEST(SettingsOnFatTest, SavedAgainAndAgainOnAFatFileSystem) {
   for (const auto& entry : fs::directory_iterator(fat.PathOf(""))) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, std::set<std::string>{SettingsFileName});
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SettingsOnFatTest, ::testing::Values(test::FatKind::Fat32, test::FatKind::ExFat),
+                         [](const auto& info) { return std::string(test::FatKindName(info.param)); });
 
 // A save killed at random moments, many times over: the file is always one whole version or the
 // other, whether it is replaced (one name) or written in place (a second hard link: never opened with

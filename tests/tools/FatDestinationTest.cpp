@@ -1,5 +1,5 @@
-// quarnel-hex writing onto a FAT file system mounted through FUSE, as a USB stick is: a new DEST, an
-// existing one refused without --force and replaced with it, and nothing left beside it.
+// quarnel-hex writing onto FAT and exFAT file systems mounted through FUSE, as a USB stick is: a new
+// DEST, an existing one refused without --force and replaced with it, and nothing left beside it.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace quarnel {
 namespace {
 
-class FatDestinationTest : public HexProgramTest {};
+class FatDestinationTest : public HexProgramTest, public ::testing::WithParamInterface<test::FatKind> {};
 
 std::set<std::string> NamesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -22,8 +22,8 @@ std::set<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-TEST_F(FatDestinationTest, ANewDestAndAForcedOneAreWrittenOnFat) {
-  const test::FatImage fat;
+TEST_P(FatDestinationTest, ANewDestAndAForcedOneAreWritten) {
+  const test::FatImage fat(GetParam());
   if (!fat.Why().empty()) GTEST_SKIP() << fat.Why();
   test::WriteBytes(PathOf("a.bin"), "first bytes");
   test::WriteBytes(PathOf("b.bin"), "second bytes, longer than the first");
@@ -46,6 +46,9 @@ TEST_F(FatDestinationTest, ANewDestAndAForcedOneAreWrittenOnFat) {
   EXPECT_EQ(test::ReadBytes(fat.PathOf("b.bin")), "second bytes, longer than the first");
   EXPECT_EQ(NamesIn(fat.PathOf("")), (std::set<std::string>{"out.hex", "b.bin"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FatDestinationTest, ::testing::Values(test::FatKind::Fat32, test::FatKind::ExFat),
+                         [](const auto& info) { return std::string(test::FatKindName(info.param)); });
 
 }  // namespace
 }  // namespace quarnel
