@@ -6,7 +6,9 @@
 #include <climits>
 #include <csignal>
 #include <random>
+#include <vector>
 
+#include "files/FileAttributes.h"
 #include "files/FileFacts.h"
 #include "files/OpenFile.h"
 #include "files/UnnamedFile.h"
@@ -70,6 +72,21 @@ int OpenFolder(int base, const std::string& folder) {
 
 // What a folder answers when it takes no new file.
 bool IsNoNewFileError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// What a file system answers for a step it does not have (FAT, exFAT and many FUSE mounts lack unnamed
+// files, links, renameat2's flags, modes or folder syncs): the next step of the ladder is taken.
+bool IsUnsupported(int error) { return error == EOPNOTSUPP || error == EPERM || error == EINVAL || error == ENOSYS; }
+
+// Writes all of bytes at the descriptor's position. Returns 0 or errno.
+int WriteAll(int fd, const char* bytes, std::size_t count) {
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t n = ::write(fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;  // a write that takes nothing would be retried for ever
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -142,8 +159,8 @@ int ReplacementFile::CreateNewFile() {
   way_ = Way::NewFile;
   int error = 0;
   if (preferred_ == Temporary::Anonymous) {
-    fd_ = CreateUnnamedFile(".", folderFd_);
-    if (fd_ < 0 && errno != EOPNOTSUPP) error = errno;
+    fd_ = CreateUnnamedFile(".", folderFd_, NewFileMode());
+    if (fd_ < 0 && !IsUnsupported(errno)) error = errno;
   }
   if (fd_ < 0 && error == 0) error = TakeTemporaryName(true);
   if (error != 0) {
@@ -152,7 +169,7 @@ int ReplacementFile::CreateNewFile() {
     return 0;
   }
   // The mode at once, so that a file that cannot have it is refused before anything is written.
-  if (policy_.identity == ReplacementPolicy::Identity::ReplaceName && old_ && !TakeOver()) {
+  if (policy_.identity == ReplacementPolicy::Identity::ReplaceName && old_ && !TakeOver(false)) {
     error = errno;
     Discard();
     return error;
@@ -174,7 +191,9 @@ int ReplacementFile::TakeTemporaryName(bool create) {
   for (int attempt = 0; attempt < (fixed ? 2 : RandomNameAttempts); ++attempt) {
     const std::string name = fixed ? name_ + ".save" : RandomName();
     SignalsBlocked blocked(!fixed);
-    if (create) fd_ = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (create) {
+      fd_ = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+    }
     if (create ? fd_ >= 0 : NameUnnamedFile(fd_, name, folderFd_)) {
       temporary_ = name;
       if (!fixed) Hook(folderFd_, temporary_);
@@ -186,17 +205,69 @@ int ReplacementFile::TakeTemporaryName(bool create) {
   return EEXIST;
 }
 
-// Gives the new file the old one's mode and, under KeepFile, its owner where this process may.
-bool ReplacementFile::TakeOver() {
-  if (policy_.identity == ReplacementPolicy::Identity::KeepFile) {
-    struct stat now {};
-    if (::fstat(fd_, &now) != 0) return false;
+// The mode a new file is made with: never more than the old file allows, so that not even a temporary
+// name shows the bytes to more people than the old file did.
+mode_t ReplacementFile::NewFileMode() const { return old_ ? old_->st_mode & 0666 : 0666; }
+
+// Gives the new file what the old one was. exact: its owner and group, every extended attribute (its
+// ACL among them) and its mode, or false when any of them cannot be given (the caller then writes in
+// place). Else, as `mv` leaves a name: the file is this user's, with the old one's ACL and mode, and
+// lets nobody do more than the old one did: a group that cannot be kept gets no permissions, and a
+// file system without modes must have given one no wider. False with errno set.
+bool ReplacementFile::TakeOver(bool exact) {
+  struct stat now {};
+  if (::fstat(fd_, &now) != 0) return false;
+  mode_t wanted = old_->st_mode & 07777;
+  if (exact) {
+    // Only root may give a file to another user.
     if ((now.st_uid != old_->st_uid || now.st_gid != old_->st_gid) && ::fchown(fd_, old_->st_uid, old_->st_gid) != 0) {
-      // Only root may give a file to another user; the file is replaced all the same, as this user's.
+      return false;
     }
+  } else if (now.st_gid != old_->st_gid && ::fchown(fd_, static_cast<uid_t>(-1), old_->st_gid) != 0) {
+    wanted &= ~static_cast<mode_t>(S_IRWXG);
   }
-  // After the owner: a change of owner clears the set-ID bits.
-  return ::fchmod(fd_, old_->st_mode & 07777) == 0;
+  if (const int error = CopyAttributes(folderFd_, name_, fd_, exact ? Attributes::All : Attributes::AclOnly)) {
+    errno = error;
+    return false;
+  }
+  // After the owner, whose change clears the set-ID bits, and after the ACL, whose mask the group bits
+  // are. A file system without modes refuses even a mode that would not change.
+  if (::fstat(fd_, &now) != 0) return false;
+  if ((now.st_mode & 07777) == wanted || ::fchmod(fd_, wanted) == 0) return true;
+  const int error = errno;
+  const bool noWider = ::fstat(fd_, &now) == 0 && (now.st_mode & 07777 & ~wanted) == 0;
+  errno = error;
+  return !exact && IsUnsupported(error) && noWider;
+}
+
+// Gives the unnamed file a temporary name: a link, or, on a file system that makes unnamed files but
+// cannot link them, a named file with a copy of its bytes.
+int ReplacementFile::NameNewFile() {
+  const int error = TakeTemporaryName(false);
+  if (!IsUnsupported(error)) return error;
+  const int unnamed = fd_;
+  const int from = ::open(("/proc/self/fd/" + std::to_string(unnamed)).c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  fd_ = -1;
+  int result = TakeTemporaryName(true);
+  std::vector<char> buffer(std::size_t{64} * 1024);
+  while (result == 0) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      result = n < 0 ? errno : 0;
+      break;
+    }
+    result = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(n));
+  }
+  ::close(from);
+  // Commit() closes the copy, or the unnamed file where no copy could be made.
+  if (fd_ < 0) {
+    fd_ = unnamed;
+  } else {
+    ::close(unnamed);
+  }
+  return result;
 }
 
 int ReplacementFile::Commit(Existing existing) {
@@ -208,16 +279,19 @@ int ReplacementFile::Commit(Existing existing) {
     Discard();
     return error;
   }
-  if (policy_.sync && ::fsync(fd_) != 0) error = errno;
-  // Under KeepFile the owner and mode come after the bytes: a write by this process would clear a
-  // set-ID bit.
-  if (error == 0 && policy_.identity == ReplacementPolicy::Identity::KeepFile && old_ && !TakeOver()) {
+  if (temporary_.empty()) error = NameNewFile();
+  // The owner, attributes and mode come after the bytes: a write by this process would clear a set-ID
+  // bit. Under ReplaceName Open() has given them already, to a file that a copy may have replaced.
+  const bool keepFile = policy_.identity == ReplacementPolicy::Identity::KeepFile;
+  if (error == 0 && old_ && !TakeOver(keepFile)) {
     error = errno;
-    DropNewFile();
-    way_ = Way::InPlace;
-    return error;
+    if (keepFile) {
+      DropNewFile();
+      way_ = Way::InPlace;
+      return error;
+    }
   }
-  if (error == 0 && temporary_.empty()) error = TakeTemporaryName(false);
+  if (error == 0 && policy_.sync && ::fsync(fd_) != 0) error = errno;
   // Some file systems report a failed write only when the file is closed.
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
@@ -228,34 +302,47 @@ int ReplacementFile::Commit(Existing existing) {
   return PutInPlace(existing);
 }
 
-int ReplacementFile::PutInPlace(Existing existing) {
-  SignalsBlocked blocked(!policy_.fixedTemporaryName);
+// Renames the new file to the target's name; with Existing::Kept, only where no file has that name.
+// Returns 0 or errno.
+int ReplacementFile::Rename(Existing existing) {
   const char* from = temporary_.c_str();
   const char* to = name_.c_str();
-  const bool replace = existing == Existing::Replaced;
-  int result = ::renameat2(folderFd_, from, folderFd_, to, replace ? 0 : RENAME_NOREPLACE);
-  if (result != 0 && !replace && errno == EINVAL) {
-    // A file system without RENAME_NOREPLACE: link() refuses an existing name just as well.
-    result = ::linkat(folderFd_, from, folderFd_, to, 0);
-    if (result == 0) ::unlinkat(folderFd_, from, 0);
-  }
-  const int error = result == 0 ? 0 : errno;
-  if (result == 0) temporary_.clear();
+  if (existing == Existing::Replaced) return ::renameat(folderFd_, from, folderFd_, to) == 0 ? 0 : errno;
+  if (::renameat2(folderFd_, from, folderFd_, to, RENAME_NOREPLACE) == 0) return 0;
+  if (!IsUnsupported(errno)) return errno;
+  // link() refuses an existing name just as well.
+  if (::linkat(folderFd_, from, folderFd_, to, 0) == 0) return ::unlinkat(folderFd_, from, 0) == 0 ? 0 : errno;
+  if (!IsUnsupported(errno)) return errno;
+  // A file system with neither (FAT): the name is looked at right before the rename, as close to it as
+  // such a file system allows.
+  struct stat st {};
+  if (::fstatat(folderFd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(folderFd_, from, folderFd_, to) == 0 ? 0 : errno;
+}
+
+int ReplacementFile::PutInPlace(Existing existing) {
+  SignalsBlocked blocked(!policy_.fixedTemporaryName);
+  int error = Rename(existing);
+  if (error == 0) temporary_.clear();
   // A folder with the sticky bit (as /tmp) lets only the owner replace a file that is not its own.
   if (policy_.identity == ReplacementPolicy::Identity::KeepFile && old_ && (error == EPERM || error == EACCES)) {
     DropNewFile();
     way_ = Way::InPlace;
     return error;
   }
-  if (error == 0 && policy_.sync) {
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      ::fsync(folder);
-      ::close(folder);
-    }
-  }
+  if (error == 0 && policy_.sync) error = SyncFolder();
   Discard();
+  return error;
+}
+
+// The rename itself reaches the disk with the folder. A folder that cannot be opened for reading cannot
+// be synced; a file system without folder syncs has nothing more to sync. Returns 0 or errno.
+int ReplacementFile::SyncFolder() const {
+  const int folder = ::openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return 0;
+  const int error = ::fsync(folder) == 0 || IsUnsupported(errno) ? 0 : errno;
+  ::close(folder);
   return error;
 }
 
@@ -271,11 +358,38 @@ int ReplacementFile::Rewrite(std::string_view bytes) {
     if (n <= 0) error = n < 0 ? errno : ENOSPC;  // a write that takes nothing would be retried for ever
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  if (fd >= 0 && error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  struct stat st {};
+  if (fd >= 0 && error == 0 && ::fstat(fd, &st) != 0) error = errno;
+  // Some file systems (FUSE FAT) refuse to cut a file, even to the length it has.
+  const bool longer = error == 0 && st.st_size > static_cast<off_t>(bytes.size());
+  bool cutRefused = false;
+  if (longer && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    error = errno;
+    cutRefused = IsUnsupported(error);
+  }
   if (fd >= 0 && error == 0) error = KeepMode(fd);
   if (fd >= 0 && error == 0 && policy_.sync && ::fsync(fd) != 0) error = errno;
   if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+  // A file that cannot be cut would keep a stale tail after the new bytes: replaced instead, where the
+  // folder takes a new file: with all the old one was where it can be given, else never wider.
+  if (cutRefused) error = ReplaceWith(bytes);
   Discard();
+  return error;
+}
+
+// The bytes as a new named file put in place of the target. Returns 0 or errno.
+int ReplacementFile::ReplaceWith(std::string_view bytes) {
+  way_ = Way::NewFile;
+  int error = TakeTemporaryName(true);
+  if (error == 0) error = WriteAll(fd_, bytes.data(), bytes.size());
+  if (error == 0 && old_ && !TakeOver(true) && !TakeOver(false)) error = errno;
+  if (error == 0 && policy_.sync && ::fsync(fd_) != 0) error = errno;
+  if (fd_ >= 0 && ::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0) error = Rename(Existing::Replaced);
+  if (error == 0) temporary_.clear();
+  if (error == 0 && policy_.sync) error = SyncFolder();
+  way_ = Way::InPlace;
   return error;
 }
 
@@ -287,7 +401,7 @@ int ReplacementFile::KeepMode(int fd) const {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   const mode_t wanted = old_->st_mode & 07777;
-  if ((now.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0 || errno == EPERM) return 0;
+  if ((now.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0 || IsUnsupported(errno)) return 0;
   return errno;
 }
 

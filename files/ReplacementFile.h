@@ -5,6 +5,16 @@
 // temporary file. The new file is unnamed until Commit() where the system allows it (O_TMPFILE), so even
 // a kill that cannot be handled leaves nothing; elsewhere it has a temporary name of its own.
 //
+// Every file system a user writes to is served, FAT, exFAT and FUSE mounts among them: where one lacks
+// a step, the next one down is taken (a step it lacks answers EOPNOTSUPP, EPERM, EINVAL or ENOSYS):
+//   the new file      an unnamed file; else a named one
+//   its name          a link to the unnamed file; else a named file with a copy of its bytes
+//   its mode          fchmod; else the mode the file system gives, if no wider than the old one
+//   into place        Existing::Kept: renameat2 without replacing; else a link; else a look at the
+//                     name right before a plain rename. Existing::Replaced: a plain rename
+//   the folder synced fsync; else nothing more to sync
+//   a rewrite's end   ftruncate; else the bytes as a replacement, where the folder takes a new file
+//
 // Everything is done relative to a descriptor of the target's folder, so that the length of the
 // folder's path never matters: a target that could be opened can be replaced.
 
@@ -20,14 +30,15 @@ namespace quarnel {
 struct ReplacementPolicy {
   enum class Identity {
     // The file stays the file it was, as when a program writes into it. A file the user may not write
-    // is refused (EACCES), as opening it for writing would be. The new file takes the old one's owner
-    // (where this process may give it) and mode; where it cannot be the same file (the file has other
-    // names, the folder takes no new file, a sticky folder refuses the rename, the owner or mode cannot
-    // be given) the target itself is rewritten in place. Whatever is not a regular file is written as
-    // it stands.
+    // is refused (EACCES), as opening it for writing would be. The new file takes the old one's owner,
+    // group, extended attributes (its ACL among them) and mode; where it cannot be the same file (the
+    // file has other names, the folder takes no new file, a sticky folder refuses the rename, any of
+    // those cannot be given: another user's file, a file system without them) the target itself is
+    // rewritten in place. Whatever is not a regular file is written as it stands.
     KeepFile,
     // The name gets a new file, as `mv` gives it one: other names of the old file keep the old bytes,
-    // and the new file belongs to this user, with the old one's mode. A character device or a named
+    // and the new file belongs to this user, with the old one's ACL and mode, never wider: a group it
+    // cannot keep gets no permissions. A character device or a named
     // pipe, which no new file can stand for, is written as it stands; a block device (a disk, never
     // what a name for an output means) or a socket is refused (ENODEV).
     ReplaceName,
@@ -107,7 +118,9 @@ class ReplacementFile {
   int Commit(Existing existing = Existing::Replaced);
   // InPlace: writes bytes over the target with one write at offset 0, then cuts it to their length and
   // syncs it. The target is never opened with truncation, so a process killed at any moment leaves the
-  // old bytes or the new ones over them, never an empty file. Returns 0 or errno.
+  // old bytes or the new ones over them, never an empty file. A target longer than bytes that its file
+  // system will not cut is replaced by them instead, where the folder takes a new file. Returns 0 or
+  // errno (0 only when the target holds exactly bytes).
   int Rewrite(std::string_view bytes);
   // Closes the output and removes the new file; the target stays as it was.
   void Discard();
@@ -121,8 +134,13 @@ class ReplacementFile {
   int FindTarget(const std::string& path, bool followLinks);
   int CreateNewFile();
   int TakeTemporaryName(bool create);
-  bool TakeOver();
+  int NameNewFile();
+  mode_t NewFileMode() const;
+  bool TakeOver(bool exact);
+  int Rename(Existing existing);
   int PutInPlace(Existing existing);
+  int SyncFolder() const;
+  int ReplaceWith(std::string_view bytes);
   int KeepMode(int fd) const;
   void DropNewFile();
 

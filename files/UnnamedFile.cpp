@@ -6,13 +6,13 @@
 
 namespace quarnel {
 
-int CreateUnnamedFile(const std::string& folder, int base) {
+int CreateUnnamedFile(const std::string& folder, int base, mode_t mode) {
   // Without /proc the file could be made but never named.
   if (::access("/proc/self/fd", X_OK) != 0) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  const int fd = ::openat(base, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = ::openat(base, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   // EISDIR and EINVAL: a system without O_TMPFILE; EOPNOTSUPP: a file system without it.
   if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
   return fd;

@@ -5,6 +5,8 @@
 //   fault_probe to-bin SRC DEST
 //   fault_probe settings PATH      saves settings that differ from the defaults
 //   fault_probe settings-read PATH reads settings (exit 0: read without a message)
+//   fault_probe replace PATH       replaces PATH by the settings save's way with a line of text, and
+//                                  names the system's error of a failure
 //   fault_probe extract DEST       the extraction window writes a small archive (Qt off-screen)
 //
 // Exit status: 0 the operation reports success; 1 it reports its own error; 2 a conversion that ran to
@@ -12,15 +14,19 @@
 // standard error. Faults are armed only when the operation starts, so that start-up is left alone.
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "extract/TExtractSrcForm.h"
+#include "files/ReplacementFile.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "platform/Dialogs.h"
@@ -72,6 +78,21 @@ int ReadSettings(const std::string& path) {
   return OwnError;
 }
 
+int Replace(const std::string& path) {
+  const std::string text = "a replaced file\n";
+  ReplacementFile file(SettingsSavePolicy);
+  Arm();
+  int error = file.Open(path);
+  if (error == 0 && file.HowWritten() != ReplacementFile::Way::InPlace) {
+    const bool written = ::write(file.Descriptor(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    error = written ? file.Commit() : errno;
+  }
+  if (error != 0 && file.HowWritten() == ReplacementFile::Way::InPlace) error = file.Rewrite(text);
+  if (error == 0) return Success;
+  std::fprintf(stderr, "error: %s\n", std::strerror(error));
+  return OwnError;
+}
+
 // An archive of a few thousand bytes in the payload's own form: 50 digits a line, lines ended by CR.
 Payload SmallArchive(std::string& lines) {
   constexpr int Size = 3000;
@@ -113,8 +134,10 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args[0] == "settings") return quarnel::SaveSettings(args[1]);
   if (args.size() == 2 && args[0] == "settings-read") return quarnel::ReadSettings(args[1]);
+  if (args.size() == 2 && args[0] == "replace") return quarnel::Replace(args[1]);
   if (args.size() == 2 && args[0] == "extract") return quarnel::Extract(argc, argv, args[1]);
   std::fprintf(stderr,
-               "usage: fault_probe to-hex|to-bin SRC DEST | settings PATH | settings-read PATH | extract DEST\n");
+               "usage: fault_probe to-hex|to-bin SRC DEST | settings PATH | settings-read PATH | replace PATH | "
+               "extract DEST\n");
   return quarnel::Usage;
 }

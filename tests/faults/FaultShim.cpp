@@ -14,6 +14,11 @@
 // link to QUARNEL_RACE_TARGET (QUARNEL_RACE_KIND=link). Then the real open goes ahead. The replacement
 // is logged as "<k> race <path>".
 //
+// A third mode stands for a file system that lacks a step: with QUARNEL_FAULT_ONLY set to a list of
+// call names (commas between), only those calls are counted, and every one of them from call k on
+// fails, with any of the errors above or EOPNOTSUPP, EPERM, EINVAL or ENOSYS. Two names stand for a
+// kind of call: "O_TMPFILE", an open that makes an unnamed file, and "fsync-folder", a sync of a folder.
+//
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
 // quarnel_fault_arm() (a test program that wants its own start-up left alone). Everything else goes
 // straight to the next definition (the C library, or the sanitizer runtime in front of it).
@@ -47,6 +52,7 @@ enum Kind : unsigned {
 struct Plan {
   long target = 0;  // the call that fails; 0: none
   int error = 0;
+  std::string only;  // ",name,name," of QUARNEL_FAULT_ONLY; empty: every call counts
   const char* log = nullptr;
   bool armed = false;
 };
@@ -65,10 +71,19 @@ const Plan& ThePlan() {
       p.error = ENOSPC;
     } else if (std::strcmp(e, "EINTR") == 0) {
       p.error = EINTR;
+    } else if (std::strcmp(e, "EOPNOTSUPP") == 0) {
+      p.error = EOPNOTSUPP;
+    } else if (std::strcmp(e, "EPERM") == 0) {
+      p.error = EPERM;
+    } else if (std::strcmp(e, "EINVAL") == 0) {
+      p.error = EINVAL;
+    } else if (std::strcmp(e, "ENOSYS") == 0) {
+      p.error = ENOSYS;
     } else {
       p.target = 0;  // an error this library does not know fails nothing
     }
     p.log = std::getenv("QUARNEL_FAULT_LOG");
+    if (const char* only = std::getenv("QUARNEL_FAULT_ONLY")) p.only = "," + std::string(only) + ",";
     const char* wait = std::getenv("QUARNEL_FAULT_WAIT_ARM");
     p.armed = wait == nullptr || std::strcmp(wait, "1") != 0;
     return p;
@@ -118,14 +133,19 @@ void Record(long k, const char* call, int fd) {
   realClose(log);
 }
 
+bool Listed(const Plan& plan, const char* name) {
+  return name != nullptr && plan.only.find("," + std::string(name) + ",") != std::string::npos;
+}
+
 // True when this call is the one to fail; errno is then set to the planned error. fd: the descriptor
-// the call works on, or -1.
-bool Fails(const char* call, unsigned kind, int fd) {
+// the call works on, or -1; kindName: the name of the kind of call it is, if it has one.
+bool Fails(const char* call, unsigned kind, int fd, const char* kindName = nullptr) {
   const Plan& plan = ThePlan();
   if (plan.target <= 0 || !(plan.armed || armed.load())) return false;
-  if (!Applies(kind, plan.error)) return false;
+  const bool onlySome = !plan.only.empty();
+  if (onlySome ? !Listed(plan, call) && !Listed(plan, kindName) : !Applies(kind, plan.error)) return false;
   const long k = calls.fetch_add(1) + 1;
-  if (k != plan.target) return false;
+  if (onlySome ? k < plan.target : k != plan.target) return false;
   Record(k, call, fd);
   errno = plan.error;
   return true;
@@ -184,6 +204,14 @@ unsigned OpenKind(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFI
 
 bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
 
+const char* UnnamedKind(int flags) { return (flags & O_TMPFILE) == O_TMPFILE ? "O_TMPFILE" : nullptr; }
+
+const char* SyncKind(int fd) {
+  static auto realFstat = Next<int (*)(int, struct stat*)>("fstat");
+  struct stat st {};
+  return realFstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? "fsync-folder" : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -216,7 +244,9 @@ void quarnel_fault_arm() { armed.store(true); }
       va_end(ap);                                                   \
     }                                                               \
     MaybeRace(AT_FDCWD, path);                                      \
-    if (Fails(#name, OpenKind(flags), -1)) return -1;               \
+    if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {    \
+      return -1;                                                    \
+    }                                                               \
     return real(path, flags, mode);                                 \
   }
 
@@ -231,7 +261,9 @@ void quarnel_fault_arm() { armed.store(true); }
       va_end(ap);                                                        \
     }                                                                    \
     MaybeRace(dir, path);                                                \
-    if (Fails(#name, OpenKind(flags), -1)) return -1;                    \
+    if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {         \
+      return -1;                                                         \
+    }                                                                    \
     return real(dir, path, flags, mode);                                 \
   }
 
@@ -251,7 +283,11 @@ QUARNEL_FORWARD(ssize_t, write, (int fd, const void* buf, size_t n), (fd, buf, n
 QUARNEL_FORWARD(ssize_t, pwrite, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
 QUARNEL_FORWARD(ssize_t, pwrite64, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
 QUARNEL_FORWARD(ssize_t, writev, (int fd, const struct iovec* v, int n), (fd, v, n), Write | Stream, fd)
-QUARNEL_FORWARD(int, fsync, (int fd), (fd), Write, fd)
+int fsync(int fd) {
+  static auto real = Next<int (*)(int)>("fsync");
+  if (Fails("fsync", Write, fd, SyncKind(fd))) return -1;
+  return real(fd);
+}
 QUARNEL_FORWARD(int, fdatasync, (int fd), (fd), Write, fd)
 QUARNEL_FORWARD_NOTHROW(int, ftruncate, (int fd, off_t length), (fd, length), Any, fd)
 QUARNEL_FORWARD_NOTHROW(int, ftruncate64, (int fd, off_t length), (fd, length), Any, fd)

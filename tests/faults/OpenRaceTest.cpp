@@ -1,9 +1,10 @@
 // Races at the open: another program replaces a file between the program's look at it and its open.
 // For each operation and each file it opens, the preloaded library (FaultShim.cpp) replaces that file
 // right before its first open, then before its second, and so on until no open of it is left: by a
-// named pipe nobody writes to, by a link to such a pipe, or by a link to a file that is not the
-// program's to write. Every run must end on its own, with the operation's success or its own error;
-// nothing may wait on the pipe, and nothing may write through a link that appeared after the look.
+// named pipe nobody writes to, by a link to such a pipe, by a link to a file that is not the
+// program's to write, or by a link to a character device. Every run must end on its own, with the
+// operation's success or its own error; nothing may wait on the pipe, nothing may write through a link
+// that appeared after the look, and a source that became a device is refused, never read.
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,24 @@ std::vector<RaceOp> Operations() {
   };
 }
 
-enum class Swap { Fifo, LinkToFifo, LinkToFile };
+enum class Swap { Fifo, LinkToFifo, LinkToFile, LinkToDevice };
+
+// A device that reads as an empty file: read, it would pass for an empty source.
+constexpr const char* Device = "/dev/null";
 
 const char* SwapName(Swap swap) {
-  return swap == Swap::Fifo ? "Fifo" : swap == Swap::LinkToFifo ? "LinkToFifo" : "LinkToFile";
+  switch (swap) {
+    case Swap::Fifo: return "Fifo";
+    case Swap::LinkToFifo: return "LinkToFifo";
+    case Swap::LinkToFile: return "LinkToFile";
+    case Swap::LinkToDevice: return "LinkToDevice";
+  }
+  return "";
+}
+
+std::string RaceTarget(Swap swap, const std::string& folder) {
+  if (swap == Swap::LinkToDevice) return Device;
+  return folder + (swap == Swap::LinkToFile ? "/victim" : "/pipe");
 }
 
 struct RaceRun {
@@ -143,7 +158,7 @@ RaceRun Start(const RaceOp& op, Swap swap, long k, const test::TempFolder& scrat
                                 "QUARNEL_RACE_CALL=" + std::to_string(k),
                                 "QUARNEL_RACE_PATH=" + folder + "/" + op.raced,
                                 std::string("QUARNEL_RACE_KIND=") + (swap == Swap::Fifo ? "fifo" : "link"),
-                                "QUARNEL_RACE_TARGET=" + folder + (swap == Swap::LinkToFile ? "/victim" : "/pipe"),
+                                "QUARNEL_RACE_TARGET=" + RaceTarget(swap, folder),
                                 op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
   for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
 
@@ -194,6 +209,8 @@ TEST_P(OpenRaceTest, AFileReplacedAtItsOpenIsRefusedOrReadSafelyNeverWaitedOn) {
     // Success, the operation's own error, or (a window's conversion whose source changed under it) the
     // count check's warning.
     EXPECT_TRUE(run.Exit() == 0 || run.Exit() == 1 || (op.probe && run.Exit() == 2)) << where;
+    // A source is only ever read as a regular file.
+    if (swap == Swap::LinkToDevice && op.raced != op.output) EXPECT_EQ(run.Exit(), 1) << "read a device: " << where;
     EXPECT_EQ(ReadBytes(folder + "/victim"), VictimBytes) << "written through a link that appeared: " << where;
     std::set<std::string> allowed{"victim", "pipe", op.raced};
     for (const auto& [name, bytes] : op.before) allowed.insert(name);
@@ -212,7 +229,9 @@ TEST_P(OpenRaceTest, AFileReplacedAtItsOpenIsRefusedOrReadSafelyNeverWaitedOn) {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (std::size_t i = 0; i < Operations().size(); ++i) {
-    for (const Swap swap : {Swap::Fifo, Swap::LinkToFifo, Swap::LinkToFile}) cases.push_back({i, swap});
+    for (const Swap swap : {Swap::Fifo, Swap::LinkToFifo, Swap::LinkToFile, Swap::LinkToDevice}) {
+      cases.push_back({i, swap});
+    }
   }
   return cases;
 }

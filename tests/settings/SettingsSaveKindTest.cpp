@@ -21,6 +21,7 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsFolder.h"
+#include "tests/support/FatImage.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -71,6 +72,32 @@ TEST_F(SettingsSaveKindTest, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesIt) {
   EXPECT_EQ(ReadBytes(PathOf("other name")), NewFile);
   EXPECT_EQ(StatOf(settings_).st_ino, inode);
   EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "other name"}));
+}
+
+// Written in place over an old file longer than the new text, the file is cut to the new text: no
+// tail of the old one stays behind it, at either name.
+TEST_F(SettingsSaveKindTest, AnInPlaceSaveOverALongerFileLeavesExactlyTheNewText) {
+  WriteBytes(settings_, std::string(OldFile) + "a line the old file had and the new one has not\r\n");
+  kinds_.HardLink("other name", settings_);
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(ReadBytes(PathOf("other name")), NewFile);
+}
+
+// A save killed between naming its new file and renaming it leaves that name, which may even be
+// read-only; the next save takes the name again and succeeds, and nothing stays beside the file.
+TEST_F(SettingsSaveKindTest, ALeftoverTemporaryNameFromAKilledSaveDoesNotStopTheNextSave) {
+  WriteBytes(settings_, OldFile);
+  const std::string leftover = settings_ + ".save";
+  WriteBytes(leftover, "QRNConfig1.0\r\n01");
+  ASSERT_EQ(::chmod(leftover.c_str(), 0444), 0);
+
+  ASSERT_TRUE(Save(settings_));
+
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
 TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
@@ -229,6 +256,31 @@ TEST_F(SettingsSaveKindTest, AFileInAStickyFolderThatIsNotOursIsWrittenInPlace) 
   EXPECT_EQ(StatOf(settings_).st_uid, 0u);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
+
+// settings.cfg kept on a FAT or exFAT file system mounted through FUSE, as on a USB stick: saved again
+// and again, each save whole, nothing left beside it.
+class SettingsOnFatTest : public ::testing::TestWithParam<test::FatKind> {};
+
+TEST_P(SettingsOnFatTest, SavedAgainAndAgain) {
+  const test::FatImage fat(GetParam());
+  if (!fat.Why().empty()) GTEST_SKIP() << fat.Why();
+  const std::string settings = fat.PathOf(SettingsFileName);
+  const PlayerConfig other{{PlayerKind::Computer, AIDifficulty::Doofis}, {PlayerKind::Human, AIDifficulty::Laddy}};
+  for (int round = 0; round < 4; ++round) {
+    const bool flip = round % 2 == 1;
+    const auto saved = RunInChild(
+        [&] { return WriteSettingsFile(settings, flip ? other : PlayerConfig{}, DisplayOptions{}) ? 1 : 0; });
+    ASSERT_TRUE(saved.finished) << "round " << round;
+    EXPECT_EQ(saved.exitCode, 0) << "round " << round;
+    EXPECT_EQ(ReadBytes(settings), flip ? "QRNConfig1.0\r\n010\r\n101\r\n110\r\n" : NewFile) << "round " << round;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fat.PathOf(""))) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{SettingsFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SettingsOnFatTest, ::testing::Values(test::FatKind::Fat32, test::FatKind::ExFat),
+                         [](const auto& info) { return std::string(test::FatKindName(info.param)); });
 
 // A save killed at random moments, many times over: the file is always one whole version or the
 // other, whether it is replaced (one name) or written in place (a second hard link: never opened with

@@ -1,0 +1,238 @@
+// Writing on file systems that lack a step of the replacement (FAT, exFAT, FUSE mounts): the preloaded
+// library (FaultShim.cpp) makes every call of one kind fail, as such a file system does, with each of
+// the answers such file systems give. Every row must still end in a whole, exact output with the old
+// file's mode or a narrower one, and nothing else left in the folder. A sync that fails for real is the
+// save's own failure, named as such.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeFile.h"
+
+// A namespace of its own: this file is compiled together with the walk of injected faults, whose
+// table uses the same short names.
+namespace quarnel::fallback {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+constexpr double Watchdog = 60;
+constexpr mode_t OldMode = 0664;  // wider than a new file under the umask 022 these runs use
+const std::string OldSettings = "QRNConfig1.0\r\n100\r\n011\r\n110\r\n";
+const std::string OldDest = "an older file that --force replaces\n";
+
+struct Operation {
+  const char* name;
+  bool probe;                     // the test program of single operations, else quarnel-hex itself
+  std::vector<std::string> args;  // "@" at the start of an argument stands for the run's folder
+  std::vector<std::pair<std::string, std::string>> before;  // files in the folder before the run
+  std::string twin;                                         // a second name of the first file, if any
+  std::string output;
+  std::vector<const char*> steps;  // the kinds of call the operation makes, each of which may be missing
+};
+
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> operations{
+      {"settings save, replaced",
+       true,
+       {"settings", "@/settings.cfg"},
+       {{"settings.cfg", OldSettings}},
+       "",
+       "settings.cfg",
+       {"O_TMPFILE", "linkat", "fchmod", "fsync-folder"}},
+      {"settings save, new file",
+       true,
+       {"settings", "@/settings.cfg"},
+       {},
+       "",
+       "settings.cfg",
+       {"O_TMPFILE", "linkat", "fsync-folder"}},
+      // A file with a second name is written in place; one longer than the new text must be cut.
+      {"settings save in place, longer",
+       true,
+       {"settings", "@/settings.cfg"},
+       {{"settings.cfg", OldSettings + "a tail the new text must not keep\r\n"}},
+       "twin.cfg",
+       "settings.cfg",
+       {"ftruncate"}},
+      {"quarnel-hex new DEST",
+       false,
+       {"to-hex", "@/src.bin", "@/out.hex"},
+       {{"src.bin", "bytes to convert"}},
+       "",
+       "out.hex",
+       {"O_TMPFILE", "linkat", "renameat2"}},
+      {"quarnel-hex --force",
+       false,
+       {"to-hex", "--force", "@/src.bin", "@/out.hex"},
+       {{"src.bin", "bytes to convert"}, {"out.hex", OldDest}},
+       "",
+       "out.hex",
+       {"O_TMPFILE", "linkat", "fchmod"}},
+  };
+  return operations;
+}
+
+struct Outcome {
+  std::optional<int> status;
+  bool fired = false;  // a call of the kind was made and failed
+  bool outputExists = false;
+  std::string output;
+  mode_t mode = 0;
+  std::set<std::string> names;
+  std::string err;
+  int Exit() const { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
+};
+
+// Runs op in a fresh folder with every call named in only failing with error ("" fails nothing).
+Outcome Start(const Operation& op, const std::string& only, const char* error, const test::TempFolder& scratch) {
+  const std::string folder = scratch.PathOf("run");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  for (const auto& [name, bytes] : op.before) {
+    WriteBytes(folder + "/" + name, bytes);
+    ::chmod((folder + "/" + name).c_str(), OldMode);
+  }
+  if (!op.twin.empty()) ::link((folder + "/" + op.before.front().first).c_str(), (folder + "/" + op.twin).c_str());
+  const std::string log = scratch.PathOf("fault.log");
+  const std::string err = scratch.PathOf("stderr");
+  std::filesystem::remove(log);
+  std::vector<std::string> argv{"/usr/bin/env",
+                                "LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+                                "ASAN_OPTIONS=verify_asan_link_order=0",
+                                "QUARNEL_FAULT_CALL=" + std::string(only.empty() ? "0" : "1"),
+                                "QUARNEL_FAULT_ONLY=" + only,
+                                std::string("QUARNEL_FAULT_ERRNO=") + error,
+                                "QUARNEL_FAULT_LOG=" + log,
+                                op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
+                                op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+  for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
+  const mode_t umask = ::umask(022);
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = test::Spawn(argv, {in, in, errFd});
+  ::umask(umask);
+  ::close(in);
+  ::close(errFd);
+  Outcome run;
+  if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
+  run.fired = !ReadBytes(log).empty();
+  struct stat st {};
+  run.outputExists = ::lstat((folder + "/" + op.output).c_str(), &st) == 0;
+  run.mode = st.st_mode & 07777;
+  if (run.outputExists) run.output = ReadBytes(folder + "/" + op.output);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    run.names.insert(entry.path().filename().string());
+  }
+  run.err = ReadBytes(err);
+  return run;
+}
+
+struct Case {
+  std::size_t operation;
+  std::string only;  // the kinds of call that fail, commas between
+  const char* error;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << Operations().at(c.operation).name << ", " << c.only << " " << c.error;
+}
+
+class FallbackTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FallbackTest, AFileSystemWithoutAStepStillGetsTheWholeOutput) {
+  const Operation& op = Operations().at(GetParam().operation);
+  test::TempFolder scratch{"fallback"};
+  ASSERT_TRUE(scratch.Made());
+  const Outcome clean = Start(op, "", "EIO", scratch);
+  ASSERT_EQ(clean.Exit(), 0) << clean.err;
+  ASSERT_FALSE(clean.output.empty());
+
+  const Outcome run = Start(op, GetParam().only, GetParam().error, scratch);
+  const std::string where = std::string(op.name) + ", " + GetParam().only + " failing with " + GetParam().error + "\n" +
+                            run.err;
+  ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
+  ASSERT_TRUE(run.fired) << "no such call was made: " << where;
+  EXPECT_EQ(run.Exit(), 0) << where;
+  EXPECT_EQ(run.output, clean.output) << where;
+  std::set<std::string> names{op.output};
+  for (const auto& [name, bytes] : op.before) names.insert(name);
+  if (!op.twin.empty()) names.insert(op.twin);
+  EXPECT_EQ(run.names, names) << where;
+  // Never wider than the old file; a save keeps its mode exactly.
+  if (!op.before.empty() && op.before.back().first == op.output) {
+    EXPECT_EQ(run.mode & ~OldMode, 0u) << std::oct << run.mode << ": " << where;
+    if (op.probe) EXPECT_EQ(run.mode, OldMode) << std::oct << run.mode << ": " << where;
+  }
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < Operations().size(); ++i) {
+    std::string all;
+    for (const char* error : {"EOPNOTSUPP", "EPERM", "EINVAL", "ENOSYS"}) {
+      for (const char* step : Operations()[i].steps) {
+        cases.push_back({i, step, error});
+        if (all.find(step) == std::string::npos) all += (all.empty() ? "" : ",") + std::string(step);
+      }
+      // Every step missing at once, as on a FAT file system.
+      if (Operations()[i].steps.size() > 1) cases.push_back({i, all, error});
+    }
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = std::string(Operations().at(info.param.operation).name) + "_without_" + info.param.only + "_" +
+                     info.param.error;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// A sync that fails for real (an I/O error) is the save's failure, with the system's own words: of the
+// new file, before it takes the old one's place (which then stays); of the folder, after.
+struct SyncCase {
+  const char* sync;
+  bool oldKept;
+};
+
+class FailedSyncTest : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(FailedSyncTest, AFailedSyncIsTheSavesErrorNamedAsSuch) {
+  test::TempFolder scratch{"sync"};
+  ASSERT_TRUE(scratch.Made());
+  const Operation op{"replace",      true, {"replace", "@/settings.cfg"}, {{"settings.cfg", OldSettings}}, "",
+                     "settings.cfg", {}};
+  const Outcome run = Start(op, GetParam().sync, "EIO", scratch);
+  ASSERT_TRUE(run.fired) << run.err;
+  EXPECT_EQ(run.Exit(), 1) << run.err;
+  EXPECT_NE(run.err.find(std::strerror(EIO)), std::string::npos) << run.err;
+  EXPECT_EQ(run.output == OldSettings, GetParam().oldKept) << run.output;
+  EXPECT_EQ(run.names, std::set<std::string>{"settings.cfg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Syncs, FailedSyncTest,
+                         ::testing::Values(SyncCase{"fsync", true}, SyncCase{"fsync-folder", false}),
+                         [](const auto& info) { return std::string(info.param.oldKept ? "File" : "Folder"); });
+
+}  // namespace
+}  // namespace quarnel::fallback
