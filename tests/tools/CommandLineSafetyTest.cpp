@@ -387,6 +387,45 @@ TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
   EXPECT_TRUE(run->shown.ends_with("\r\033[K")) << run->shown;
 }
 
+// A source cut while it is converted: the count is of the bytes actually read, which the hex text
+// holds, and that is no wrong count on the command line (a measured size is only a hint). The run is
+// held still by its full output pipe while the file is cut.
+TEST_F(CommandLineSafetyTest, ASourceThatShrinksIsCountedByTheBytesRead) {
+  const std::string source = RandomBytes(8'000'000);
+  WriteBytes(PathOf("src.bin"), source);
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = Spawn({Program(), "to-hex", "--verbose", PathOf("src.bin"), "-"}, {Closed, out[1], err});
+  ::close(out[1]);
+  ::close(err);
+  // The writer is stuck once the pipe is about full (a write leaves the last page of a slot part
+  // empty) and stays so; it has read little more than the pipe holds (at most 1 MiB of text) and its
+  // buffers: far less than the 2 MB left after the cut.
+  int held = 0;
+  int before = -1;
+  for (int waited = 0; waited < 10'000 && held < 50; ++waited) {
+    int queued = 0;
+    const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+    const bool full = ::ioctl(out[0], FIONREAD, &queued) == 0 && queued > capacity / 2 && queued == before;
+    held = full ? held + 1 : 0;
+    before = queued;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(held, 50) << "the output pipe never filled";
+  ASSERT_EQ(::truncate(PathOf("src.bin").c_str(), 2'000'000), 0);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  const std::optional<int> status = WaitWithin(pid, Watchdog);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadBytes(PathOf(".stderr"));
+  EXPECT_EQ(ReadBytes(PathOf(".stderr")),
+            "quarnel-hex: 100% - Process completed. Hex bytes written: 4000000 (correct count)\n");
+  EXPECT_TRUE(SameBytes(text, ExpectedHexFile(source.substr(0, 2'000'000), "src.bin", 25)));
+}
+
 // A long run passes thousands of progress points but shows each bar text at most once: what reaches the
 // terminal is bounded by the number of different bars, not by the length of the run. The bar fits the
 // terminal, keeps its percentage, and a terminal that cannot erase gets no escape sequence at all.
