@@ -36,7 +36,9 @@ class TextMaker {
  public:
   explicit TextMaker(unsigned seed) : random_(seed) {}
 
-  std::size_t Below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  std::size_t Below(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
   bool OneIn(std::size_t n) { return Below(n) == 0; }
 
   std::string LineEnd(int style) {
@@ -91,14 +93,14 @@ class TextMaker {
     const std::size_t at = Below(text.size());
     static constexpr char Strays[] = {'\r', '\n', '\x1A', 'Z', 'G', ' ', ':', '@', '\0', '\xB0', 'z'};
     switch (Below(8)) {
-      case 0: text[at] = Strays[Below(sizeof Strays)]; break;         // a bad or odd character
-      case 1: text.erase(at, 1); break;                               // an odd line
+      case 0: text[at] = Strays[Below(sizeof Strays)]; break;  // a bad or odd character
+      case 1: text.erase(at, 1); break;                        // an odd line
       case 2: text.insert(at, 1, Strays[Below(sizeof Strays)]); break;
-      case 3: text.resize(at); break;                                 // cut short
-      case 4: text.insert(at, "\r\n"); break;                         // a line split
+      case 3: text.resize(at); break;                                              // cut short
+      case 4: text.insert(at, "\r\n"); break;                                      // a line split
       case 5: text.insert(at, "\n" + Digits(5'001 + Below(6'000)) + "\n"); break;  // longer than a piece
-      case 6: text.insert(at, "\nZZ \n"); break;                      // not quite the marker
-      default: text.insert(at, "\r\r\n\r\n"); break;                  // empty lines
+      case 6: text.insert(at, "\nZZ \n"); break;                                   // not quite the marker
+      default: text.insert(at, "\r\r\n\r\n"); break;                               // empty lines
     }
   }
 
@@ -274,8 +276,8 @@ TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
     limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
     for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
       std::vector<std::uint8_t> out(limits.room);
-      const PairLinesRun run =
-          DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(), kernel);
+      const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
+                                               kernel);
       EXPECT_EQ(run.lines, 3) << pairs << " pairs";
       EXPECT_EQ(run.bytes, 3 * pairs);
       EXPECT_EQ(run.consumed, 3 * (2 * pairs + 3));

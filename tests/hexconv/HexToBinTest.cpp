@@ -253,6 +253,39 @@ TEST_F(HexToBinTest, AnOutsiderAtTheEndOfALongLineIsRefused) {
   EXPECT_EQ(Out(), "");
 }
 
+// One line of 2,000,000 bytes: the window is looked at inside it, at the first piece boundary after
+// each 776,700 bytes decoded (pieces of 5,001 bytes: after 780,156 and 1,560,312), showing the line's
+// number and first piece. Stop there ends as stopped, with the whole loads decoded before it written.
+TEST_F(HexToBinTest, ALongLineLetsTheWindowInEvery776700Bytes) {
+  std::string line;
+  for (int i = 0; i < 2'000'000; ++i) line += i % 3 == 0 ? "0F" : "A1";
+  const std::string text = "KVR_Hex1.0\r\nlong.bin\r\n" + line + "\r\nZZ";
+  const std::string shown = "Processing line: 3 - Value: " + line.substr(0, 10'002);
+  EXPECT_EQ(ToBin(text), Outcome::Completed);
+  EXPECT_TRUE(host_.pointTexts == (std::vector<std::string>{shown, shown})) << host_.pointTexts.size() << " points";
+  EXPECT_EQ(host_.progress, Completed(3, 2'000'000));
+
+  host_ = ScriptedHost();
+  host_.stopAtPoint = 1;
+  EXPECT_EQ(ToBin(text), Outcome::Stopped);
+  EXPECT_TRUE(host_.pointTexts == std::vector<std::string>{shown}) << host_.pointTexts.size() << " points";
+  EXPECT_EQ(host_.progress, "Processing line: 3 - Process cancelled by user.");
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
+  std::string bytes;
+  for (int i = 0; i < 500'000; ++i) bytes += i % 3 == 0 ? '\x0F' : '\xA1';
+  EXPECT_TRUE(SameBytes(Out(), bytes));
+}
+
+// Lines of 200 pairs, the longest the converter writes, are one piece each: however many bytes they
+// hold, the window is looked at every 31,068 lines only, as before.
+TEST_F(HexToBinTest, OrdinaryLinesKeepTheCadenceOfLines) {
+  std::string text = "KVR_Hex1.0\r\nwide.bin\r\n";
+  const std::string line(400, 'C');
+  for (int i = 0; i < 31'070; ++i) text += line + "\r\r\n";
+  EXPECT_EQ(ToBin(text + "ZZ"), Outcome::Completed);
+  EXPECT_EQ(host_.pointTexts, std::vector<std::string>{"Processing line: 31068 - Value: " + line});
+}
+
 TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
   WriteBytes(PathOf("in.hex.txt"), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
   EXPECT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), "/dev/full", false), Outcome::Failed);
