@@ -84,7 +84,8 @@ bool DecodeSixteens(const char* text, std::size_t length, std::uint8_t* out) {
   __m128i values;
   for (std::size_t at = 0;; at += 16) {
     if (at + 16 > length) at = length - 16;
-    inTable = _mm_and_si128(inTable, ClassifySixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), values));
+    inTable = _mm_and_si128(inTable,
+                            ClassifySixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), values));
     StoreEight(values, out + at / 2);
     if (at + 16 == length) break;
   }
@@ -100,7 +101,8 @@ bool DecodeLineBySixteens(const char* text, std::size_t length, std::uint8_t* ou
 
 // The same thirty-two characters at a time, on machines with AVX2 (asked at run time: the program is
 // built for every x86-64). Lines of the usual 50 digits take two steps instead of four.
-__attribute__((target("avx2"), always_inline)) inline bool DecodeThirtyTwos(const char* text, std::size_t length, std::uint8_t* out) {
+__attribute__((target("avx2"), always_inline)) inline bool DecodeThirtyTwos(const char* text, std::size_t length,
+                                                                            std::uint8_t* out) {
   __m256i inTable = _mm256_set1_epi8(-1);
   for (std::size_t at = 0;; at += 32) {
     if (at + 32 > length) at = length - 32;
@@ -123,7 +125,7 @@ __attribute__((target("avx2"), always_inline)) inline bool DecodeThirtyTwos(cons
 }
 
 __attribute__((target("avx2"), always_inline)) inline bool DecodeLineByThirtyTwos(const char* text, std::size_t length,
-                                                                                 std::uint8_t* out) {
+                                                                                  std::uint8_t* out) {
   return length >= 32 ? DecodeThirtyTwos(text, length, out) : DecodeLineBySixteens(text, length, out);
 }
 

@@ -23,10 +23,10 @@ enum class PairLinesKernel {
 inline constexpr PairLinesKernel FastestPairLinesKernel = PairLinesKernel::Vector32;
 
 struct PairLinesLimits {
-  std::size_t maxChars = 0;    // a longer line is left (>= 1); its pieces are the line reader's
-  std::int64_t maxLines = 0;   // lines taken at most
+  std::size_t maxChars = 0;     // a longer line is left (>= 1); its pieces are the line reader's
+  std::int64_t maxLines = 0;    // lines taken at most
   std::size_t enoughBytes = 0;  // no further line once this many bytes are out
-  std::size_t room = 0;        // out's size: a line starts only with maxChars / 2 + slack left
+  std::size_t room = 0;         // out's size: a line starts only with maxChars / 2 + slack left
 };
 
 struct PairLinesRun {
