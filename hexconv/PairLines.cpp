@@ -130,7 +130,7 @@ __attribute__((target("avx2"), always_inline)) inline bool DecodeLineByThirtyTwo
 }
 
 bool MachineHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
