@@ -63,7 +63,7 @@ void ProgressLineOnStop(std::string_view clearing) {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &stops, &before);
   const std::size_t length = std::min(clearing.size(), sizeof clearingText);
-  std::memcpy(clearingText, clearing.data(), length);
+  if (length > 0) std::memcpy(clearingText, clearing.data(), length);
   clearingLength = static_cast<sig_atomic_t>(length);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
