@@ -51,9 +51,9 @@ PairLinesRun PortableLines(std::string_view text, const PairLinesLimits& limits,
 
 #if defined(__SSE2__)
 
-// The rest of the vector kernel rests on the line's length being known before it is decoded: a
-// converted text's lines are all one length but the last, so the last line's length is tried first,
-// and memchr finds it only where that guess fails.
+// The vector kernels rest on the line's length being known before it is decoded: a converted text's
+// lines are all one length but the last, so the last line's length is tried first, and memchr finds
+// it only where that guess fails.
 
 // Sixteen characters: their four-bit values into values, and lanes of all ones where a character is in
 // the decoding table. Unsigned minimums stand in for unsigned compares, which SSE2 lacks.
@@ -156,23 +156,18 @@ template <typename LineDecoder>
   const char* line = start;
   std::size_t guess = 0;  // the last line's length; 0: none yet
   while (MayStartLine(run, limits)) {
-    const auto left = static_cast<std::size_t>(end - line);
     std::uint8_t* bytes = out + run.bytes;
     std::size_t length = guess;
-    // The guess holds when the characters it spans are all in the table (no line end among them)
-    // and a line end follows right after them.
-    bool decoded = guess > 0 && guess < left && (line[guess] == '\r' || line[guess] == '\n') &&
-                   decodeLine(line, guess, bytes);
-    if (!decoded) {
-      std::optional<std::size_t> found = LineLength(line, left);
+    const char* next = line + guess + 3;
+    // The usual line: as long as the last one, all of it in the table (so no line end among it), and
+    // closed by CR CR LF, as the converter writes, right after it. Any other line is measured first.
+    if (guess == 0 || next > end || std::memcmp(line + guess, "\r\r\n", 3) != 0 || !decodeLine(line, guess, bytes)) {
+      std::optional<std::size_t> found = LineLength(line, static_cast<std::size_t>(end - line));
       if (!found || *found > limits.maxChars || *found % 2 != 0) break;
       length = *found;
-      if (!decodeLine(line, length, bytes)) break;
+      next = PastLineEnd(line + length, end);
+      if (next == nullptr || !decodeLine(line, length, bytes)) break;
     }
-    const char* next = line + length + 3 <= end && std::memcmp(line + length, "\r\r\n", 3) == 0
-                           ? line + length + 3
-                           : PastLineEnd(line + length, end);
-    if (next == nullptr) break;
     run.bytes += length / 2;
     ++run.lines;
     line = next;
