@@ -86,6 +86,12 @@ std::string PartialWarning(const ConversionReport& report) {
 }
 
 std::string ResultLine(const ConversionReport& report) {
+  // A text without its end marker gets its own warning line here, so the result stays as it was.
+  if (report.outcome == ConversionOutcome::EndMarkerMissing) {
+    ConversionReport completed = report;
+    completed.outcome = ConversionOutcome::Completed;
+    return WindowTextsFor(completed, WindowTexts::PreparingText).progress;
+  }
   return WindowTextsFor(report, WindowTexts::PreparingText).progress;
 }
 

@@ -56,7 +56,8 @@ class ConsoleHost : public ConverterHost {
 std::string ConsoleLine(const ConversionReport& report);
 // The warning for a hex text without its end marker that --partial converted all the same.
 std::string PartialWarning(const ConversionReport& report);
-// The converter window's result text for report, which --verbose prints.
+// The converter window's result text for report, which --verbose prints; without the window's note on
+// a missing end marker, which the command line's warning line gives.
 std::string ResultLine(const ConversionReport& report);
 
 // text as one line safe for a terminal: a line break becomes a blank, every other control character

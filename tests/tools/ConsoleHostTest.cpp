@@ -109,6 +109,15 @@ TEST(ConsoleHostTest, FailureLineIsTheErrorOrTheResultThatSaysMore) {
 
   EXPECT_EQ(ConsoleLine(ReportOf(Outcome::Declined, "out.bin")),
             "Destination file already exists: out.bin (use --force to replace it)");
+
+  // A cut text converted with --partial: its warning says so; the result is the plain one.
+  ConversionReport cut = ReportOf(Outcome::EndMarkerMissing, "cut.hex.txt");
+  cut.direction = ConversionDirection::ToBin;
+  cut.line = 5;
+  cut.written = 3;
+  EXPECT_EQ(PartialWarning(cut),
+            "warning: missing end marker \"ZZ\" in cut.hex.txt: the hex text was cut short; converted what it holds");
+  EXPECT_EQ(ResultLine(cut), "Process completed - Lines converted: 4 - Bin bytes written: 3");
 }
 
 TEST(ConsoleHostTest, OverwriteQuestionIsAnsweredByForce) {
