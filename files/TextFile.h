@@ -3,6 +3,7 @@
 // every CR byte and ends at the first 0x1A byte. No Qt here: the settings and hex libraries use it.
 // Every failure is reported, never swallowed: a full disk must not look like success.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,6 +85,13 @@ class TextFileReader {
   // characters comes as one piece with goesOn false. At the end of the file every call gives an
   // empty piece with atEnd set. An LF ending the line is consumed, never returned.
   LinePiece ReadLinePiece(std::size_t maxChars);
+
+  // For a caller that takes the usual lines straight from the read-ahead, where a piece at a time
+  // costs more than the lines themselves: the bytes read and not yet taken, exactly as in the file
+  // (CRs kept) but cut at a 0x1A byte. Valid until the next read. Take(count) consumes the first count
+  // of them; ReadLinePiece goes on after them.
+  std::string_view Ahead() const { return {reinterpret_cast<const char*>(buffer_.data()) + pos_, end_ - pos_}; }
+  void Take(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
   bool IsOpen() const { return fd_ >= 0; }
   bool ReadFailed() const { return error_ != 0; }

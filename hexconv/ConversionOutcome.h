@@ -18,7 +18,7 @@ enum class ConversionOutcome {
   InvalidHeader,
   InvalidPairs,      // an odd-length line, or a character outside the decoding table
   Stopped,           // stopRequested found set at a progress point
-  EndMarkerMissing,  // a hex text without its end marker, cut short; what it held was written
+  EndMarkerMissing,  // a hex text that ended without its end marker, perhaps cut short; what it held was written
   Failed,            // an error while converting (read, write, close): the exception path
 };
 

@@ -11,7 +11,8 @@ namespace quarnel {
 // Turns the hex text file at sourcePath back into the bytes it was made from, written to
 // destinationPath. Shows its progress and asks its questions through host, and reports there how it
 // ended (the outcome it also returns). Lines of any length are decoded in fixed memory. A text without
-// its end marker converts as far as it goes and completes, as the window's rule has it.
+// its end marker converts as far as it goes, as the window's rule has it; the outcome is then
+// EndMarkerMissing, so that the window can say the text may be cut short.
 ConversionOutcome ConvertHexToBin(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
                                   bool confirmOverwrite);
 

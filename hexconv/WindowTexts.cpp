@@ -36,8 +36,13 @@ WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& pr
     case ConversionOutcome::CountNotCorrect:
     case ConversionOutcome::EndMarkerMissing: {
       if (!toHex) {
-        return Progress("Process completed - Lines converted: " + std::to_string(report.line - 1) +
-                        " - Bin bytes written: " + std::to_string(report.written));
+        const std::string result = "Process completed - Lines converted: " + std::to_string(report.line - 1) +
+                                   " - Bin bytes written: " + std::to_string(report.written);
+        // The text ran out before its marker: whole, or cut short on the way here. Nothing tells which.
+        if (report.outcome == ConversionOutcome::EndMarkerMissing) {
+          return Progress(result + EndMarkerMissingNote, WindowTexts::YellowColour);
+        }
+        return Progress(result);
       }
       const std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(report.written);
       if (report.outcome == ConversionOutcome::CountNotCorrect) {

@@ -38,6 +38,9 @@ struct WindowTexts {
   bool progressFirst = false;
 };
 
+// Appended to the result line of a hex text read back without its end marker, in yellow.
+inline constexpr const char* EndMarkerMissingNote = " (end marker ZZ missing: the text may be cut short)";
+
 // The texts for report; progressNow is what the progress field holds when the conversion ends.
 WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& progressNow);
 

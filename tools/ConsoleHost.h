@@ -3,6 +3,7 @@
 // by --force. Nothing is printed while the conversion runs but a progress line on stderr, and that
 // only when stderr is a terminal; the outcome is kept, and told as one line at the end.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -38,10 +39,15 @@ class ConsoleHost : public ConverterHost {
 
  private:
   void ClearProgressLine();
+  // What clears a progress line of width characters on this terminal.
+  std::string ClearingText(std::size_t width) const;
 
   bool force_;
   bool terminal_;
+  bool erases_;  // the terminal understands ESC [ K
   bool progressShown_ = false;
+  std::string shownLine_;  // the progress line on the terminal now
+  std::chrono::steady_clock::time_point lastDrawn_;
   ConversionReport report_;
 };
 
@@ -50,15 +56,18 @@ class ConsoleHost : public ConverterHost {
 std::string ConsoleLine(const ConversionReport& report);
 // The warning for a hex text without its end marker that --partial converted all the same.
 std::string PartialWarning(const ConversionReport& report);
-// The converter window's result text for report, which --verbose prints.
+// The converter window's result text for report, which --verbose prints; without the window's note on
+// a missing end marker, which the command line's warning line gives.
 std::string ResultLine(const ConversionReport& report);
 
 // text as one line safe for a terminal: a line break becomes a blank, every other control character
 // (from file names and file contents) a "?", so that nothing from a file can move the cursor.
 std::string TerminalSafe(std::string text);
 
-// The progress line for a progress text: a to-hex text (one hyphen per per cent) becomes a bar of
-// width cells and the percentage; any other text is shown as one line. Cut to fit columns - 1.
+// The progress line for a progress text on a terminal of columns columns, at most columns - 1 long: a
+// to-hex text (one hyphen per per cent) becomes a bar of up to width cells and the percentage, the bar
+// narrowed to fit; where no bar of ten cells fits, the percentage alone, and where that does not fit
+// either, nothing. Any other text is shown as one line, cut to fit.
 std::string ProgressLine(const std::string& text, std::size_t width, std::size_t columns);
 
 }  // namespace quarnel

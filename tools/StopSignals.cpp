@@ -1,7 +1,9 @@
 #include "tools/StopSignals.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 
 #include "files/ReplacementFile.h"
 
@@ -11,7 +13,10 @@ namespace {
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t progressLineShown = 0;
+// The text that clears the progress line, and its length (0: no line shown). Changed only while the
+// stop signals are blocked, so the handler never sees it half written.
+char clearingText[512];
+volatile sig_atomic_t clearingLength = 0;
 
 sigset_t StopSet() {
   sigset_t set;
@@ -22,9 +27,8 @@ sigset_t StopSet() {
 
 void OnStop(int signal) {
   ReplacementFile::RemoveTemporaryOnSignal();
-  if (progressLineShown != 0) {
-    static constexpr char Clear[] = "\r\033[K";
-    ssize_t ignored = ::write(STDERR_FILENO, Clear, sizeof Clear - 1);
+  if (clearingLength > 0) {
+    ssize_t ignored = ::write(STDERR_FILENO, clearingText, static_cast<std::size_t>(clearingLength));
     (void)ignored;
   }
   // Die of the signal itself: it is blocked while this handler runs, so it is delivered, with its
@@ -54,6 +58,14 @@ void InstallStopHandlers() {
   }
 }
 
-void ProgressLineOnStop(bool shown) { progressLineShown = shown ? 1 : 0; }
+void ProgressLineOnStop(std::string_view clearing) {
+  const sigset_t stops = StopSet();
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &stops, &before);
+  const std::size_t length = std::min(clearing.size(), sizeof clearingText);
+  if (length > 0) std::memcpy(clearingText, clearing.data(), length);
+  clearingLength = static_cast<sig_atomic_t>(length);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 }  // namespace quarnel

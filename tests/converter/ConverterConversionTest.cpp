@@ -157,6 +157,23 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   }());
 }
 
+// One data line of 2,000,000 bytes: the window lets its events in within the line, and a click on Stop
+// there ends the conversion as stopped, the whole work-buffer loads before it written.
+TEST_F(ConversionTest, StopInsideOneLongLineEndsTheConversionThere) {
+  const std::string line(4'000'000, 'C');
+  ChooseSource(Write("long.hex.txt", Header + "\r\nlong.bin\r\n" + line + "\r\nZZ"));
+  form->progressAtPumps.clear();
+  form->onPump = [&](int pump) {
+    if (pump == 1) PostClick(form->StopBtn);
+  };
+  form->ConvertToBinBtn->click();
+  ASSERT_EQ(form->progressAtPumps.size(), 1u);
+  EXPECT_EQ(form->progressAtPumps[0], "Processing line: 3 - Value: " + line.substr(0, 10'002));
+  EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 3 - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
+  EXPECT_EQ(ReadBytes(PathOf("long.bin")), std::string(500'000, '\xCC'));
+}
+
 TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANewSource) {
   const std::string source = Write("photo.jpg", "JFIF");
   const std::string existing = Write("taken.txt", "keep?");
@@ -307,6 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "0% - Error occured. Process stopped.", RedText},
         OutcomeCase{"binary completed", true, nullptr, "hi.hex.txt", Header + "\r\nhi.bin\r\n4869\r\r\n21\r\nZZ",
                     "Process completed - Lines converted: 4 - Bin bytes written: 3", Busy},
+        OutcomeCase{
+            "binary cut short", true, nullptr, "cut.hex.txt", Header + "\r\ncut.bin\r\n4869\r\r\n21",
+            "Process completed - Lines converted: 4 - Bin bytes written: 3 (end marker ZZ missing: the text may "
+            "be cut short)",
+            Yellow},
         OutcomeCase{"header changed after choosing", true,
                     [](OutcomeTest& t) { t.Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ"); }, "hi.hex.txt",
                     Header + "\r\nhi.bin\r\nZZ",

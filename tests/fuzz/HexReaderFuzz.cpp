@@ -3,7 +3,7 @@
 //   control bit 7:    put a valid header line in front of the file, so most inputs reach the data lines
 // Each input is checked twice against a plain model of the reader's rules (CR dropped, 0x1A ends the
 // file, LF splits lines): the text reader's pieces, and the outcome, line count and bytes of
-// ConvertHexToBin. Any difference aborts.
+// ConvertHexToBin (whose usual lines go through the bulk decoder). Any difference aborts.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "files/TextFile.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
+#include "hexconv/WindowTexts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -95,7 +96,10 @@ ModelResult ModelConversion(const std::vector<ModelLine>& lines) {
   for (std::size_t i = 2;; ++i) {
     // Past the end, every read gives an empty line at the end of the file.
     ModelLine line = i < lines.size() ? lines[i] : ModelLine{"", true};
-    if (line.text == quarnel::HexEndMarker) break;
+    if (line.text == quarnel::HexEndMarker) {
+      result.lines = number - 1;
+      return result;
+    }
     std::vector<std::uint8_t> decoded(line.text.size() / 2 + 1);
     if (quarnel::HexToBytes(line.text, decoded.data()) != quarnel::HexDecoded) {
       return {ConversionOutcome::InvalidPairs, result.bytes, number};
@@ -104,6 +108,8 @@ ModelResult ModelConversion(const std::vector<ModelLine>& lines) {
     ++number;
     if (line.atEnd) break;
   }
+  // Out of text before the marker: converted all the same, and said to be perhaps cut short.
+  result.outcome = ConversionOutcome::EndMarkerMissing;
   result.lines = number - 1;
   return result;
 }
@@ -132,10 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ModelResult model = ModelConversion(lines);
   Check(outcome == model.outcome, "outcome");
   std::string written = quarnel::test::ReadBytes(destination);
-  if (outcome == ConversionOutcome::Completed) {
+  if (outcome == ConversionOutcome::Completed || outcome == ConversionOutcome::EndMarkerMissing) {
     Check(written == model.bytes, "bytes");
     Check(host.progress == "Process completed - Lines converted: " + std::to_string(model.lines) +
-                               " - Bin bytes written: " + std::to_string(model.bytes.size()),
+                               " - Bin bytes written: " + std::to_string(model.bytes.size()) +
+                               (outcome == ConversionOutcome::EndMarkerMissing ? quarnel::EndMarkerMissingNote : ""),
           "result text");
   } else if (outcome == ConversionOutcome::InvalidPairs) {
     Check(host.boxes.size() == 1 &&

@@ -127,7 +127,10 @@ TEST_F(BinToHexTest, StopLaterKeepsTheWrittenLoadsWhichConvertBackToAPrefix) {
   EXPECT_FALSE(partial.ends_with("ZZ"));
 
   ScriptedHost back;
-  ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), true), Outcome::Completed);
+  // Read back, it is no error; but the window says that the text may be cut short.
+  ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), true), Outcome::EndMarkerMissing);
+  EXPECT_TRUE(back.progress.ends_with(" (end marker ZZ missing: the text may be cut short)")) << back.progress;
+  EXPECT_EQ(back.colour, WindowTexts::YellowColour);
   std::string prefix = ReadBytes(PathOf("back.bin"));
   EXPECT_GT(prefix.size(), 0u);
   EXPECT_TRUE(SameBytes(prefix, source.substr(0, prefix.size())));

@@ -52,15 +52,25 @@ struct DecodeCase {
   const char* name;
   std::string file;
   std::string bytes;
-  long lines;  // the "Lines converted" figure
+  long lines;                  // the "Lines converted" figure
+  bool markerMissing = false;  // the window adds so to its result, in yellow
 };
 
 class HexToBinDecodeTest : public HexToBinTest, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(HexToBinDecodeTest, GivesTheBytesAndTheLineCount) {
-  ASSERT_EQ(ToBin(GetParam().file), Outcome::Completed) << host_.progress;
-  EXPECT_EQ(Out(), GetParam().bytes);
-  EXPECT_EQ(host_.progress, Completed(GetParam().lines, static_cast<long>(GetParam().bytes.size())));
+  const DecodeCase& c = GetParam();
+  ASSERT_EQ(ToBin(c.file), c.markerMissing ? Outcome::EndMarkerMissing : Outcome::Completed) << host_.progress;
+  EXPECT_EQ(Out(), c.bytes);
+  const std::string result = Completed(c.lines, static_cast<long>(c.bytes.size()));
+  if (c.markerMissing) {
+    EXPECT_EQ(host_.progress, result + " (end marker ZZ missing: the text may be cut short)");
+    EXPECT_EQ(host_.colour, WindowTexts::YellowColour);
+  } else {
+    EXPECT_EQ(host_.progress, result);
+    EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
+  }
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,17 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x48\x69\x21\x00\xFF", 5), 5},
         DecodeCase{"EmptyLinesCountButGiveNothing", "KVR_Hex1.0\nx\n48\n\n\n69\nZZ", "\x48\x69", 6},
         DecodeCase{"LinesAfterTheMarkerAreNeverRead", "KVR_Hex1.0\nx\n48\nZZ\n69\nnot hex at all!\n", "\x48", 3},
-        DecodeCase{"NoMarkerEndsAtTheEndOfTheFile", "KVR_Hex1.0\nx\n4869", "\x48\x69", 3},
-        DecodeCase{"NoMarkerAndAFinalLineFeedCountsOneMoreLine", "KVR_Hex1.0\nx\n4869\n", "\x48\x69", 4},
+        DecodeCase{"NoMarkerEndsAtTheEndOfTheFile", "KVR_Hex1.0\nx\n4869", "\x48\x69", 3, true},
+        DecodeCase{"NoMarkerAndAFinalLineFeedCountsOneMoreLine", "KVR_Hex1.0\nx\n4869\n", "\x48\x69", 4, true},
         DecodeCase{"ControlZEndsTheFile",
                    "KVR_Hex1.0\nx\n48\n69\x1A"
                    "GARBAGE\nZZ",
-                   "\x48\x69", 4},
+                   "\x48\x69", 4, true},
         DecodeCase{"CharactersBetweenNineAndAAreWorthZero", "KVR_Hex1.0\nx\n:1A:\n;<=>?@\nZZ",
                    std::string("\x01\xA0\x00\x00\x00", 5), 4},
         DecodeCase{"LowerCaseDigits", "KVR_Hex1.0\nx\n4a6fff\nZZ", "\x4A\x6F\xFF", 3},
-        DecodeCase{"HeaderOnly", "KVR_Hex1.0", "", 3},
-        DecodeCase{"HeaderOnlyWithItsLineBreak", "KVR_Hex1.0\r\n", "", 3},
+        DecodeCase{"HeaderOnly", "KVR_Hex1.0", "", 3, true},
+        DecodeCase{"HeaderOnlyWithItsLineBreak", "KVR_Hex1.0\r\n", "", 3, true},
         DecodeCase{"MarkerRightAfterTheName", "KVR_Hex1.0\nx\nZZ", "", 2},
         DecodeCase{"EmptySourceLayout", "KVR_Hex1.0\r\nempty\r\n\r\nZZ", "", 3},
         // Data lines are read 10,002 characters at a time, the name line 1,022 at a time.
@@ -241,6 +251,39 @@ TEST_F(HexToBinTest, AnOutsiderAtTheEndOfALongLineIsRefused) {
   EXPECT_EQ(ToBin("KVR_Hex1.0\nx\n" + line + "\nZZ"), Outcome::InvalidPairs);
   EXPECT_EQ(host_.boxes.back().text, InvalidAt(3));
   EXPECT_EQ(Out(), "");
+}
+
+// One line of 2,000,000 bytes: the window is looked at inside it, at the first piece boundary after
+// each 776,700 bytes decoded (pieces of 5,001 bytes: after 780,156 and 1,560,312), showing the line's
+// number and first piece. Stop there ends as stopped, with the whole loads decoded before it written.
+TEST_F(HexToBinTest, ALongLineLetsTheWindowInEvery776700Bytes) {
+  std::string line;
+  for (int i = 0; i < 2'000'000; ++i) line += i % 3 == 0 ? "0F" : "A1";
+  const std::string text = "KVR_Hex1.0\r\nlong.bin\r\n" + line + "\r\nZZ";
+  const std::string shown = "Processing line: 3 - Value: " + line.substr(0, 10'002);
+  EXPECT_EQ(ToBin(text), Outcome::Completed);
+  EXPECT_TRUE(host_.pointTexts == (std::vector<std::string>{shown, shown})) << host_.pointTexts.size() << " points";
+  EXPECT_EQ(host_.progress, Completed(3, 2'000'000));
+
+  host_ = ScriptedHost();
+  host_.stopAtPoint = 1;
+  EXPECT_EQ(ToBin(text), Outcome::Stopped);
+  EXPECT_TRUE(host_.pointTexts == std::vector<std::string>{shown}) << host_.pointTexts.size() << " points";
+  EXPECT_EQ(host_.progress, "Processing line: 3 - Process cancelled by user.");
+  EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
+  std::string bytes;
+  for (int i = 0; i < 500'000; ++i) bytes += i % 3 == 0 ? '\x0F' : '\xA1';
+  EXPECT_TRUE(SameBytes(Out(), bytes));
+}
+
+// Lines of 200 pairs, the longest the converter writes, are one piece each: however many bytes they
+// hold, the window is looked at every 31,068 lines only, as before.
+TEST_F(HexToBinTest, OrdinaryLinesKeepTheCadenceOfLines) {
+  std::string text = "KVR_Hex1.0\r\nwide.bin\r\n";
+  const std::string line(400, 'C');
+  for (int i = 0; i < 31'070; ++i) text += line + "\r\r\n";
+  EXPECT_EQ(ToBin(text + "ZZ"), Outcome::Completed);
+  EXPECT_EQ(host_.pointTexts, std::vector<std::string>{"Processing line: 31068 - Value: " + line});
 }
 
 TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {

@@ -43,7 +43,8 @@ TEST_F(InteropTest, XxdOutputWithOurHeaderReadsBack) {
   std::string source = RandomBytes(10'007, 3);
   WriteBytes(PathOf("src.bin"), source);
   // xxd writes lower-case digits, 30 pairs a line, LF line ends.
-  ASSERT_EQ(Shell("{ printf 'KVR_Hex1.0\\nsrc.bin\\n'; xxd -p " + Quoted("src.bin") + "; } > " + Quoted("xxd.hex.txt")),
+  ASSERT_EQ(Shell("{ printf 'KVR_Hex1.0\\nsrc.bin\\n'; xxd -p " + Quoted("src.bin") + "; printf ZZ; } > " +
+                  Quoted("xxd.hex.txt")),
             0);
   ScriptedHost host;
   ASSERT_EQ(ConvertHexToBin(host, PathOf("xxd.hex.txt"), PathOf("back.bin"), true), ConversionOutcome::Completed)

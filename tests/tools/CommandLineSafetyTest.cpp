@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -60,6 +62,56 @@ class CommandLineSafetyTest : public HexProgramTest {
   // own can come late to the pipe and then wait forever for a writer that has gone.
   int OpenPipeReader(const std::string& name) const {
     return ::open(PathOf(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+
+  struct TerminalRun {
+    std::optional<int> status;
+    std::string shown;  // every byte the program wrote to the terminal
+  };
+
+  // quarnel-hex with args, its standard error a pseudo-terminal of columns columns, TERM as given
+  // (nothing: unset), standard output /dev/null. The terminal is read all the while, so that the
+  // program never waits for it. Nothing: no pseudo-terminal on this machine.
+  std::optional<TerminalRun> RunOnTerminal(const std::vector<std::string>& args, unsigned short columns,
+                                           const std::optional<std::string>& term) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return std::nullopt;
+    int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return std::nullopt;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    ::ioctl(terminal, TIOCSWINSZ, &size);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::vector<std::string> argv{"/usr/bin/env"};
+    if (term) {
+      argv.push_back("TERM=" + *term);
+    } else {
+      argv.insert(argv.end(), {"-u", "TERM"});
+    }
+    argv.push_back(Program());
+    argv.insert(argv.end(), args.begin(), args.end());
+    int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = Spawn(argv, {Closed, sink, terminal});
+    ::close(sink);
+    ::close(terminal);
+    TerminalRun run;
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Watchdog);
+    // Until the program's end of the terminal is closed (EIO) or the watchdog's time is up.
+    while (std::chrono::steady_clock::now() < deadline) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n > 0) {
+        run.shown.append(buffer, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EAGAIN) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      } else {
+        break;
+      }
+    }
+    run.status = WaitWithin(pid, 1);
+    ::close(master);
+    return run;
   }
 
   // What the writers left in the pipe; a run that is over can leave no more than the pipe holds.
@@ -321,22 +373,95 @@ TEST_F(CommandLineSafetyTest, TerminalsGetAProgressBarButNoBinaryData) {
   EXPECT_EQ(drain(), "");
 
   // Three progress points, at 0, 33 and 66 per cent of 40 cells.
-  WriteBytes(PathOf("b.bin"), RandomBytes(300'000));
-  int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  pid_t pid = Spawn({Program(), "to-hex", PathOf("b.bin"), PathOf("b.hex.txt")}, {Closed, sink, terminal});
-  std::optional<int> status = WaitWithin(pid, Watchdog);
-  ::close(sink);
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  std::string shown = drain();
-  for (const std::string& bar :
-       {"[" + std::string(40, ' ') + "] 0%", "[" + std::string(13, '#') + std::string(27, ' ') + "] 33%",
-        "[" + std::string(26, '#') + std::string(14, ' ') + "] 66%"}) {
-    EXPECT_NE(shown.find("\r" + bar + "\033[K"), std::string::npos) << bar;
-  }
-  EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
   ::close(terminal);
   ::close(master);
+
+  // The first progress point's bar, drawn at once; the later ones of so short a run come within a
+  // tenth of a second and are not drawn.
+  WriteBytes(PathOf("b.bin"), RandomBytes(300'000));
+  std::optional<TerminalRun> run = RunOnTerminal({"to-hex", PathOf("b.bin"), PathOf("b.hex.txt")}, 80, "xterm");
+  ASSERT_TRUE(run.has_value()) << "no pseudo-terminal here";
+  ASSERT_TRUE(run->status.has_value());
+  EXPECT_TRUE(WIFEXITED(*run->status) && WEXITSTATUS(*run->status) == 0);
+  EXPECT_TRUE(run->shown.starts_with("\r[" + std::string(40, ' ') + "] 0%\033[K")) << run->shown;
+  EXPECT_TRUE(run->shown.ends_with("\r\033[K")) << run->shown;
+}
+
+// A source cut while it is converted: the count is of the bytes actually read, which the hex text
+// holds, and that is no wrong count on the command line (a measured size is only a hint). The run is
+// held still by its full output pipe while the file is cut.
+TEST_F(CommandLineSafetyTest, ASourceThatShrinksIsCountedByTheBytesRead) {
+  const std::string source = RandomBytes(8'000'000);
+  WriteBytes(PathOf("src.bin"), source);
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  int err = ::open(PathOf(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = Spawn({Program(), "to-hex", "--verbose", PathOf("src.bin"), "-"}, {Closed, out[1], err});
+  ::close(out[1]);
+  ::close(err);
+  // The writer is stuck once the pipe is about full (a write leaves the last page of a slot part
+  // empty) and stays so; it has read little more than the pipe holds (at most 1 MiB of text) and its
+  // buffers: far less than the 2 MB left after the cut.
+  int held = 0;
+  int before = -1;
+  for (int waited = 0; waited < 10'000 && held < 50; ++waited) {
+    int queued = 0;
+    const int capacity = ::fcntl(out[0], F_GETPIPE_SZ);
+    const bool full = ::ioctl(out[0], FIONREAD, &queued) == 0 && queued > capacity / 2 && queued == before;
+    held = full ? held + 1 : 0;
+    before = queued;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(held, 50) << "the output pipe never filled";
+  ASSERT_EQ(::truncate(PathOf("src.bin").c_str(), 2'000'000), 0);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  const std::optional<int> status = WaitWithin(pid, Watchdog);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadBytes(PathOf(".stderr"));
+  EXPECT_EQ(ReadBytes(PathOf(".stderr")),
+            "quarnel-hex: 100% - Process completed. Hex bytes written: 4000000 (correct count)\n");
+  EXPECT_TRUE(SameBytes(text, ExpectedHexFile(source.substr(0, 2'000'000), "src.bin", 25)));
+}
+
+// A long run passes thousands of progress points but shows each bar text at most once: what reaches the
+// terminal is bounded by the number of different bars, not by the length of the run. The bar fits the
+// terminal, keeps its percentage, and a terminal that cannot erase gets no escape sequence at all.
+TEST_F(CommandLineSafetyTest, TheProgressBarCostsTheTerminalLittleAndFitsIt) {
+  // Sparse: 5,120 progress points of 100,000 bytes that take no disk; the hex text goes to /dev/null.
+  WriteBytes(PathOf("big.bin"), "");
+  if (::truncate(PathOf("big.bin").c_str(), 512'000'000) != 0) GTEST_SKIP() << "no sparse file here";
+  struct Case {
+    unsigned short columns;
+    std::optional<std::string> term;
+  };
+  for (const Case& c : {Case{80, "xterm"}, Case{80, "dumb"}, Case{80, std::nullopt}, Case{30, "xterm"},
+                        Case{5, "xterm"}, Case{5, "dumb"}}) {
+    const std::string what = std::to_string(c.columns) + " columns, TERM " + c.term.value_or("unset");
+    std::optional<TerminalRun> run = RunOnTerminal({"to-hex", PathOf("big.bin"), "-"}, c.columns, c.term);
+    if (!run) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(run->status.has_value()) << what << ": still running at the watchdog";
+    EXPECT_TRUE(WIFEXITED(*run->status) && WEXITSTATUS(*run->status) == 0) << what;
+    const bool erases = c.term && *c.term != "dumb";
+    // Each draw is a CR, the line, and ESC [ K or the blanks that wipe a longer line; 101 bars at most,
+    // then the clearing.
+    const std::size_t drawn = 1 + (c.columns - 1) + 3;
+    EXPECT_LE(run->shown.size(), 101 * drawn + drawn + 1) << what;
+    EXPECT_FALSE(run->shown.empty()) << what;
+    EXPECT_EQ(run->shown.find('\033') == std::string::npos, !erases) << what;
+    // Every line drawn leaves the last column free, and a bar keeps its percentage.
+    std::size_t from = 0;
+    for (std::size_t cr; (cr = run->shown.find('\r', from)) != std::string::npos; from = cr + 1) {
+      std::size_t next = run->shown.find('\r', cr + 1);
+      std::string line = run->shown.substr(cr + 1, next == std::string::npos ? std::string::npos : next - cr - 1);
+      if (line.ends_with("\033[K")) line.resize(line.size() - 3);
+      EXPECT_LT(line.size(), c.columns) << what << ": " << line;
+      const std::size_t text = line.find_last_not_of(' ');
+      if (text != std::string::npos) EXPECT_EQ(line[text], '%') << what << ": " << line;
+    }
+  }
 }
 
 // The progress line is cleared on the signal path as on the normal one: a stop signal that arrives
@@ -354,7 +479,9 @@ TEST_F(CommandLineSafetyTest, AStopSignalClearsTheProgressLineToo) {
     ASSERT_GE(terminal, 0);
     ::fcntl(master, F_SETFL, O_NONBLOCK);
     int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = Spawn({Program(), "to-hex", PathOf("big.bin"), PathOf("big.hex.txt")}, {Closed, sink, terminal});
+    const pid_t pid = Spawn(
+        {"/usr/bin/env", "TERM=xterm", Program(), "to-hex", PathOf("big.bin"), PathOf("big.hex.txt")},
+        {Closed, sink, terminal});
     ::close(sink);
     ::close(terminal);
     // The signal goes once the first bar is on the terminal.

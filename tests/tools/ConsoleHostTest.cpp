@@ -58,6 +58,34 @@ TEST(ConsoleHostTest, ProgressBarRoundsDown) {
   // Other texts are shown as one line, cut to the terminal's width less one column.
   EXPECT_EQ(ProgressLine("Processing line: 31068 - Value: 0A0B", 40, 20), "Processing line: 31");
   EXPECT_EQ(ProgressLine("Processing line: 3 - Value: 4\x1b[2J", 40, 80), "Processing line: 3 - Value: 4?[2J");
+  EXPECT_EQ(ProgressLine("Processing line: 3", 40, 1), "");
+}
+
+// The bar narrows to the terminal, the percentage always whole and the last column free; where ten
+// cells do not fit, the percentage stands alone, and where that does not fit, nothing is drawn.
+TEST(ConsoleHostTest, ProgressBarFitsTheTerminal) {
+  struct Case {
+    std::size_t columns;
+    std::size_t percent;
+    std::string line;
+  };
+  const Case cases[] = {
+      {200, 50, "[" + std::string(20, '#') + std::string(20, ' ') + "] 50%"},  // never wider than 40 cells
+      {48, 100, "[" + std::string(40, '#') + "] 100%"},
+      {47, 100, "[" + std::string(39, '#') + "] 100%"},
+      {30, 66, "[" + std::string(14, '#') + std::string(8, ' ') + "] 66%"},
+      {18, 5, "[" + std::string(10, ' ') + "] 5%"},
+      {17, 100, "100%"},
+      {5, 100, "100%"},
+      {5, 7, "7%"},
+      {4, 100, ""},
+      {1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string line = ProgressLine(std::string(c.percent, '-'), 40, c.columns);
+    EXPECT_EQ(line, c.line) << c.columns << " columns";
+    EXPECT_LT(line.size(), c.columns);
+  }
 }
 
 // The line says what went wrong; where the window's result text says more (the line quoted with an
@@ -81,6 +109,15 @@ TEST(ConsoleHostTest, FailureLineIsTheErrorOrTheResultThatSaysMore) {
 
   EXPECT_EQ(ConsoleLine(ReportOf(Outcome::Declined, "out.bin")),
             "Destination file already exists: out.bin (use --force to replace it)");
+
+  // A cut text converted with --partial: its warning says so; the result is the plain one.
+  ConversionReport cut = ReportOf(Outcome::EndMarkerMissing, "cut.hex.txt");
+  cut.direction = ConversionDirection::ToBin;
+  cut.line = 5;
+  cut.written = 3;
+  EXPECT_EQ(PartialWarning(cut),
+            "warning: missing end marker \"ZZ\" in cut.hex.txt: the hex text was cut short; converted what it holds");
+  EXPECT_EQ(ResultLine(cut), "Process completed - Lines converted: 4 - Bin bytes written: 3");
 }
 
 TEST(ConsoleHostTest, OverwriteQuestionIsAnsweredByForce) {

@@ -1,0 +1,289 @@
+// The conversion back to bytes held to the decoder it replaced (ReferenceHexToBin, the test oracle),
+// over random texts and texts mutated the ways hex texts break: bad pairs, odd lines, CR and LF in
+// every mix, a missing or damaged end marker, lines longer than a piece, odd name lines, 0x1A. Every
+// outcome, line number, result text, progress point, box and byte must agree, through the window's
+// reading and the command line's. The one change allowed is the window's note on a missing marker.
+// The bulk line decoder's kernels are also held to each other and to a plain reading of the lines.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HexTestDir.h"
+#include "ScriptedHost.h"
+#include "hexconv/ConvertHexToBin.h"
+#include "hexconv/HexFormat.h"
+#include "hexconv/PairLines.h"
+#include "tests/hexconv/ReferenceHexToBin.h"
+#include "tests/support/WholeFile.h"
+
+namespace quarnel {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+using Outcome = ConversionOutcome;
+
+constexpr const char* MissingMarkerNote = " (end marker ZZ missing: the text may be cut short)";
+
+// Random hex texts, as writers make them and as damage leaves them.
+class TextMaker {
+ public:
+  explicit TextMaker(unsigned seed) : random_(seed) {}
+
+  std::size_t Below(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
+  bool OneIn(std::size_t n) { return Below(n) == 0; }
+
+  std::string LineEnd(int style) {
+    switch (style) {
+      case 0: return "\r\r\n";
+      case 1: return "\r\n";
+      case 2: return "\n";
+      default: return OneIn(2) ? "\r\n" : OneIn(2) ? "\n" : "\r\r\r\n";
+    }
+  }
+
+  std::string Digits(std::size_t pairs) {
+    static constexpr char Upper[] = "0123456789ABCDEF";
+    static constexpr char Lower[] = "0123456789abcdef";
+    const char* digits = OneIn(8) ? Lower : Upper;
+    std::string text;
+    for (std::size_t i = 0; i < 2 * pairs; ++i) text += digits[Below(16)];
+    return text;
+  }
+
+  std::string Text() {
+    std::string text = OneIn(40) ? "KVR_Hex1.1" : "KVR_Hex1.0";
+    const int style = static_cast<int>(Below(4));
+    text += LineEnd(style);
+    // The name line: usual, empty, longer than its piece, or carrying a stray CR.
+    switch (Below(8)) {
+      case 0: break;
+      case 1: text += std::string(1'022 + Below(3'000), 'n'); break;
+      case 2: text += "na\rme.bin"; break;
+      default: text += "name.bin"; break;
+    }
+    text += LineEnd(style);
+    const std::size_t pairsPerLine = OneIn(10) ? 5'000 + Below(8'000) : 1 + Below(OneIn(2) ? 25 : 200);
+    std::size_t left = Below(OneIn(10) ? 40'000 : 3'000);
+    bool first = true;
+    while (left > 0 || first) {
+      if (!first) text += LineEnd(style);
+      const std::size_t pairs = std::min(left, pairsPerLine);
+      text += Digits(pairs);
+      left -= pairs;
+      first = false;
+    }
+    if (!OneIn(6)) text += LineEnd(style) + "ZZ";
+    if (OneIn(5)) text += LineEnd(style) + (OneIn(2) ? "garbage after the end\n" : Digits(3));
+    for (std::size_t mutations = Below(4); mutations > 0; --mutations) Mutate(text);
+    return text;
+  }
+
+ private:
+  void Mutate(std::string& text) {
+    if (text.empty()) return;
+    const std::size_t at = Below(text.size());
+    static constexpr char Strays[] = {'\r', '\n', '\x1A', 'Z', 'G', ' ', ':', '@', '\0', '\xB0', 'z'};
+    switch (Below(8)) {
+      case 0: text[at] = Strays[Below(sizeof Strays)]; break;  // a bad or odd character
+      case 1: text.erase(at, 1); break;                        // an odd line
+      case 2: text.insert(at, 1, Strays[Below(sizeof Strays)]); break;
+      case 3: text.resize(at); break;                                              // cut short
+      case 4: text.insert(at, "\r\n"); break;                                      // a line split
+      case 5: text.insert(at, "\n" + Digits(5'001 + Below(6'000)) + "\n"); break;  // longer than a piece
+      case 6: text.insert(at, "\nZZ \n"); break;                                   // not quite the marker
+      default: text.insert(at, "\r\r\n\r\n"); break;                               // empty lines
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+class HexToBinDifferentialTest : public HexTestDir {
+ protected:
+  // The window's reading: the source and destination named.
+  void CompareWindow(const std::string& text, int stopAtPoint = 0) {
+    WriteBytes(PathOf("in.hex.txt"), text);
+    ScriptedHost reference;
+    reference.stopAtPoint = stopAtPoint;
+    const Outcome expected = test::ReferenceHexToBin(reference, PathOf("in.hex.txt"), PathOf("ref.bin"), false);
+    ScriptedHost host;
+    host.stopAtPoint = stopAtPoint;
+    const Outcome outcome = ConvertHexToBin(host, PathOf("in.hex.txt"), PathOf("out.bin"), false);
+
+    // The window now says when the marker was missing; everything else is as it was.
+    if (outcome == Outcome::EndMarkerMissing && expected == Outcome::Completed) {
+      EXPECT_EQ(host.progress, reference.progress + MissingMarkerNote);
+      EXPECT_EQ(host.colour, WindowTexts::YellowColour);
+    } else {
+      EXPECT_EQ(outcome, expected);
+      EXPECT_EQ(host.progress, reference.progress);
+      EXPECT_EQ(host.colour, reference.colour);
+    }
+    ExpectSameRun(host, reference);
+  }
+
+  // The command line's reading: both ends opened by the caller.
+  void CompareCommandLine(const std::string& text) {
+    WriteBytes(PathOf("in.hex.txt"), text);
+    ScriptedHost reference;
+    const Outcome expected = test::ReferenceHexToBin(reference, PathOf("in.hex.txt"), PathOf("ref.bin"), true);
+    ScriptedHost host;
+    ConversionEnds ends;
+    ends.source = ::open(PathOf("in.hex.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ends.sourceName = PathOf("in.hex.txt");
+    ends.destination = ::open(PathOf("out.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ends.destinationName = PathOf("out.bin");
+    ASSERT_GE(ends.source, 0);
+    ASSERT_GE(ends.destination, 0);
+    const Outcome outcome = ConvertHexToBin(host, ends);
+    ::close(ends.source);
+    ::close(ends.destination);
+    EXPECT_EQ(outcome, expected);
+    EXPECT_EQ(host.progress, reference.progress);
+    EXPECT_EQ(host.colour, reference.colour);
+    ExpectSameRun(host, reference);
+  }
+
+  void ExpectSameRun(const ScriptedHost& host, const ScriptedHost& reference) {
+    ASSERT_EQ(host.reports.size(), 1u);
+    ASSERT_EQ(reference.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].line, reference.reports[0].line);
+    EXPECT_EQ(host.reports[0].lineText, reference.reports[0].lineText);
+    EXPECT_EQ(host.reports[0].written, reference.reports[0].written);
+    EXPECT_EQ(host.BoxTexts(), reference.BoxTexts());
+    EXPECT_EQ(host.pointTexts, reference.pointTexts);
+    EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.bin")), ReadBytes(PathOf("ref.bin"))));
+  }
+};
+
+TEST_F(HexToBinDifferentialTest, RandomAndDamagedTextsConvertAsBefore) {
+  TextMaker maker(20261217);
+  for (int round = 0; round < 1'500; ++round) {
+    const std::string text = maker.Text();
+    // Texts this small never decode 776,700 bytes, where a long line now shows its progress.
+    ASSERT_LT(text.size(), 2 * 776'700u);
+    SCOPED_TRACE("round " + std::to_string(round) + ", text of " + std::to_string(text.size()) + " bytes");
+    CompareWindow(text);
+    CompareCommandLine(text);
+    if (HasFailure()) break;  // one text is enough to look at
+  }
+}
+
+// Texts past the progress points, whose lines are those of ordinary converters (one piece each):
+// points, their texts, a stop at a point, bad lines and a missing marker far into the text, loads.
+TEST_F(HexToBinDifferentialTest, LongTextsKeepTheirProgressPointsAndLoads) {
+  TextMaker maker(31068);
+  std::string text = "KVR_Hex1.0\r\nbig.bin\r\n";
+  for (int line = 3; line < 3 + 2 * 31'068 + 100; ++line) {
+    // Mostly 25 pairs, sometimes another length or an empty line, in every line end.
+    const std::size_t pairs = maker.OneIn(50) ? maker.Below(200) : 25;
+    text += maker.Digits(pairs) + maker.LineEnd(static_cast<int>(maker.Below(4)));
+  }
+  struct Variant {
+    const char* name;
+    std::string text;
+    int stopAtPoint;
+  };
+  std::string badPair = text;
+  badPair[badPair.size() / 2] = 'G';
+  std::string oddLine = text;
+  oddLine.erase(oddLine.size() * 2 / 3, 1);
+  const std::vector<Variant> variants = {
+      {"whole", text + "ZZ", 0},
+      {"stopped at the first point", text + "ZZ", 1},
+      {"stopped at the second point", text + "ZZ", 2},
+      {"without its marker", text, 0},
+      {"cut inside a line", text.substr(0, text.size() - 7), 0},
+      {"a bad pair", badPair + "ZZ", 0},
+      {"an odd line", oddLine + "ZZ", 0},
+  };
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    CompareWindow(variant.text, variant.stopAtPoint);
+    if (variant.stopAtPoint == 0) CompareCommandLine(variant.text);
+  }
+}
+
+// The plain lines a kernel takes, the plain way: each line's text up to its CRs and LF, while it is
+// even, within the limit, and all of it in the decoding table.
+PairLinesRun PlainRun(std::string_view text, const PairLinesLimits& limits, std::string& bytes) {
+  PairLinesRun run;
+  std::size_t at = 0;
+  while (run.lines < limits.maxLines && run.bytes < limits.enoughBytes) {
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string_view::npos) break;
+    std::size_t end = lf;
+    while (end > at && text[end - 1] == '\r') --end;
+    const std::string_view line = text.substr(at, end - at);
+    std::vector<std::uint8_t> decoded(line.size() / 2 + 1);
+    if (line.size() > limits.maxChars || HexToBytes(line, decoded.data()) != HexDecoded) break;
+    bytes.append(reinterpret_cast<const char*>(decoded.data()), line.size() / 2);
+    run.bytes += line.size() / 2;
+    ++run.lines;
+    at = lf + 1;
+  }
+  run.consumed = at;
+  return run;
+}
+
+TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
+  TextMaker maker(4242);
+  for (int round = 0; round < 3'000; ++round) {
+    const std::string text = maker.Text();
+    const std::size_t from = maker.Below(text.size() + 1);  // any place: the reader's buffer starts anywhere
+    const std::string_view rest = std::string_view(text).substr(from);
+    PairLinesLimits limits;
+    limits.maxChars = maker.OneIn(3) ? 1 + maker.Below(64) : 10'002;
+    limits.maxLines = maker.OneIn(3) ? static_cast<std::int64_t>(maker.Below(20)) : INT64_MAX;
+    limits.enoughBytes = maker.OneIn(3) ? maker.Below(5'000) : SIZE_MAX;
+    limits.room = text.size() + limits.maxChars + PairLinesSlack;
+    std::string expected;
+    const PairLinesRun plain = PlainRun(rest, limits, expected);
+    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", kernel " + std::to_string(static_cast<int>(kernel)));
+      std::vector<std::uint8_t> out(limits.room, 0xEE);
+      const PairLinesRun run = DecodePairLines(rest, limits, out.data(), kernel);
+      EXPECT_EQ(run.consumed, plain.consumed);
+      EXPECT_EQ(run.lines, plain.lines);
+      ASSERT_EQ(run.bytes, plain.bytes);
+      EXPECT_TRUE(SameBytes(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(run.bytes)), expected));
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// No kernel reads or writes outside what it is given: text ending right at a page's end, out exactly
+// as large as the limits allow (the sanitizer build watches both).
+TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
+  for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 31, 32, 100}) {
+    std::string text;
+    for (int line = 0; line < 3; ++line) text += std::string(2 * pairs, 'A') + "\r\r\n";
+    text += std::string(2 * pairs, 'B');  // no line end: left for the line reader
+    const std::vector<char> exact(text.begin(), text.end());
+    PairLinesLimits limits;
+    limits.maxChars = 2 * pairs;
+    limits.maxLines = INT64_MAX;
+    limits.enoughBytes = SIZE_MAX;
+    limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
+    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
+      std::vector<std::uint8_t> out(limits.room);
+      const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
+                                               kernel);
+      EXPECT_EQ(run.lines, 3) << pairs << " pairs";
+      EXPECT_EQ(run.bytes, 3 * pairs);
+      EXPECT_EQ(run.consumed, 3 * (2 * pairs + 3));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarnel
