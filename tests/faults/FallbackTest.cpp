@@ -177,7 +177,9 @@ TEST_P(FallbackTest, AFileSystemWithoutAStepStillGetsTheWholeOutput) {
   // Never wider than the old file; a save keeps its mode exactly.
   if (!op.before.empty() && op.before.back().first == op.output) {
     EXPECT_EQ(run.mode & ~OldMode, 0u) << std::oct << run.mode << ": " << where;
-    if (op.probe) EXPECT_EQ(run.mode, OldMode) << std::oct << run.mode << ": " << where;
+    if (op.probe) {
+      EXPECT_EQ(run.mode, OldMode) << std::oct << run.mode << ": " << where;
+    }
   }
 }
 

@@ -210,7 +210,9 @@ TEST_P(OpenRaceTest, AFileReplacedAtItsOpenIsRefusedOrReadSafelyNeverWaitedOn) {
     // count check's warning.
     EXPECT_TRUE(run.Exit() == 0 || run.Exit() == 1 || (op.probe && run.Exit() == 2)) << where;
     // A source is only ever read as a regular file.
-    if (swap == Swap::LinkToDevice && op.raced != op.output) EXPECT_EQ(run.Exit(), 1) << "read a device: " << where;
+    if (swap == Swap::LinkToDevice && op.raced != op.output) {
+      EXPECT_EQ(run.Exit(), 1) << "read a device: " << where;
+    }
     EXPECT_EQ(ReadBytes(folder + "/victim"), VictimBytes) << "written through a link that appeared: " << where;
     std::set<std::string> allowed{"victim", "pipe", op.raced};
     for (const auto& [name, bytes] : op.before) allowed.insert(name);

@@ -140,7 +140,9 @@ TEST_P(SettingsKeepsFileTableTest, TheSavedFileIsWhatItWas) {
   EXPECT_EQ(saved.exitCode, 0);
   EXPECT_EQ(test::ReadBytes(settings_), NewFile);
   EXPECT_EQ(StateOf(settings_), before);
-  if (c.byOtherUser) EXPECT_EQ(InodeOf(settings_), inode) << "replaced, not written in place";
+  if (c.byOtherUser) {
+    EXPECT_EQ(InodeOf(settings_), inode) << "replaced, not written in place";
+  }
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 

@@ -459,7 +459,9 @@ TEST_F(CommandLineSafetyTest, TheProgressBarCostsTheTerminalLittleAndFitsIt) {
       if (line.ends_with("\033[K")) line.resize(line.size() - 3);
       EXPECT_LT(line.size(), c.columns) << what << ": " << line;
       const std::size_t text = line.find_last_not_of(' ');
-      if (text != std::string::npos) EXPECT_EQ(line[text], '%') << what << ": " << line;
+      if (text != std::string::npos) {
+        EXPECT_EQ(line[text], '%') << what << ": " << line;
+      }
     }
   }
 }
