@@ -44,8 +44,11 @@ TEST(DisplayCheck, OnlyX11IsJudgedAndItsDisplayIsTheOneQtWouldOpen) {
       {"xcb with options", {{"QT_QPA_PLATFORM", "xcb:nograb"}}, {}, "cannot open a display: DISPLAY is not set", {}},
       {"-display over DISPLAY", {{"DISPLAY", ":0"}}, {"-display", ":7"}, "cannot open display ':7'", {":7"}},
       {"the last -display", {}, {"-display", ":7", "-display", ":0"}, fine, {":0"}},
-      {"-platform xcb over offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"},
-       "cannot open a display: DISPLAY is not set", {}},
+      {"-platform xcb over offscreen",
+       {{"QT_QPA_PLATFORM", "offscreen"}},
+       {"-platform", "xcb"},
+       "cannot open a display: DISPLAY is not set",
+       {}},
       // Qt's to decide: platforms that need no X server, or that Qt tries before X11.
       {"off-screen", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, fine, {}},
       {"-platform offscreen", {{"DISPLAY", ":5"}}, {"-platform", "offscreen"}, fine, {}},

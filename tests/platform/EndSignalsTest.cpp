@@ -70,13 +70,14 @@ TEST_P(EndSignalsTwice, ASecondSignalEndsTheProcessAtOnce) {
       ::testing::KilledBySignal(c.second), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EndSignalsTwice,
-    ::testing::Values(SecondSignal{"SameBeforeRead", SIGTERM, SIGTERM, false},
-                      SecondSignal{"OtherBeforeRead", SIGINT, SIGHUP, false},
-                      SecondSignal{"SameAfterRead", SIGHUP, SIGHUP, true},
-                      SecondSignal{"OtherAfterRead", SIGTERM, SIGINT, true}),
-    [](const ::testing::TestParamInfo<SecondSignal>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EndSignalsTwice,
+                         ::testing::Values(SecondSignal{"SameBeforeRead", SIGTERM, SIGTERM, false},
+                                           SecondSignal{"OtherBeforeRead", SIGINT, SIGHUP, false},
+                                           SecondSignal{"SameAfterRead", SIGHUP, SIGHUP, true},
+                                           SecondSignal{"OtherAfterRead", SIGTERM, SIGINT, true}),
+                         [](const ::testing::TestParamInfo<SecondSignal>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quarnel
