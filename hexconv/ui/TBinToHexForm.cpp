@@ -10,6 +10,7 @@
 
 #include "hexconv/HexFormat.h"
 #include "hexconv/ui/ConverterIcon.h"
+#include "platform/ButtonFace.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowRole.h"
@@ -65,8 +66,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, QRect geometry, const QCo
   return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour, bool enabled) {
+// face: the one textColour reads on in every theme (platform/ButtonFace.h).
+QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour, bool enabled,
+                        const QColor& face = LightFace) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  SetButtonFace(*button, face);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
   button->setEnabled(enabled);
@@ -186,7 +190,7 @@ void TBinToHexForm::BuildControls() {
   ProgressEdit = MakeEdit(this, "", QRect(57, 264, 307, 21), LightBlue);
   // A click may still put the caret there, to select and copy a result.
   ProgressEdit->setFocusPolicy(Qt::ClickFocus);
-  StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false);
+  StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false, Black);
 
   NameFromLabel(SrcFileEdit, Label2);
   NameFromLabel(DestFileEdit, Label3);

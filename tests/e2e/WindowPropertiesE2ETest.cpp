@@ -71,10 +71,9 @@ TEST_F(WindowPropertiesE2E, EachSideWindowIsTransientForTheMainWindow) {
     auto window = x_->WaitForWindow(side.title, 10s);
     ASSERT_TRUE(window.has_value()) << side.title << " did not appear";
     const Window owner = reader.TransientFor(*window);
-    EXPECT_EQ(owner, window_) << side.title << ": WM_TRANSIENT_FOR is 0x" << std::hex << owner
-                              << ", the main window 0x" << window_;
-    std::printf("%s: window 0x%lx, WM_TRANSIENT_FOR 0x%lx (main window 0x%lx)\n", side.title, *window, owner,
-                window_);
+    EXPECT_EQ(owner, window_) << side.title << ": WM_TRANSIENT_FOR is 0x" << std::hex << owner << ", the main window 0x"
+                              << window_;
+    std::printf("%s: window 0x%lx, WM_TRANSIENT_FOR 0x%lx (main window 0x%lx)\n", side.title, *window, owner, window_);
   }
 }
 
