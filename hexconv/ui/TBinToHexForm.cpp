@@ -174,6 +174,11 @@ void TBinToHexForm::BuildControls() {
   }
   Label4->setBuddy(HexPairsCSpinEdit);
   Label4->adjustSize();  // with a buddy the accelerator mark is no longer part of the text's width
+  // Above a device pixel ratio of 1 the stand-in face is drawn unhinted, a little wider than at 1, and
+  // the label's colon would touch the spin box: the box moves right until it keeps one pixel clear of the
+  // label. At 1 the label ends a pixel short of it and the box stays where it is.
+  const int clearOfLabel = Label4->x() + Label4->width() + 1;
+  if (clearOfLabel > HexPairsCSpinEdit->x()) HexPairsCSpinEdit->move(clearOfLabel, HexPairsCSpinEdit->y());
 
   Label5 = MakeLabel(this, "(A return character will be inserted every N hex pairs).", QRect(176, 147, 251, 13), White,
                      false);

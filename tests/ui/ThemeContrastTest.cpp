@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,7 +113,8 @@ struct Caption {
 };
 
 QColor CaptionColour(QWidget* widget) {
-  if (qobject_cast<QPushButton*>(widget) != nullptr) return widget->palette().color(QPalette::Active, QPalette::ButtonText);
+  if (qobject_cast<QPushButton*>(widget) != nullptr)
+    return widget->palette().color(QPalette::Active, QPalette::ButtonText);
   if (qobject_cast<QLabel*>(widget) != nullptr) return widget->palette().color(QPalette::Active, QPalette::WindowText);
   return widget->palette().color(QPalette::Active, QPalette::Text);
 }
@@ -190,8 +191,7 @@ TEST_P(ThemeContrast, TheMainWindowsMenusFollowTheTheme) {
   DialogsOverride useDialogs(dialogs);
   TQRNForm form((folder.Path() / "settings.cfg").string());
   EXPECT_EQ(form.menuBar()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
-  EXPECT_EQ(form.menuBar()->palette().color(QPalette::ButtonText),
-            QApplication::palette().color(QPalette::ButtonText));
+  EXPECT_EQ(form.menuBar()->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::ValuesIn(Themes),
