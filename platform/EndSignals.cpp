@@ -33,7 +33,7 @@ void SetAction(int signal, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   // SA_RESETHAND: the same signal a second time takes its default action at once, even before the
   // event loop has read the first.
-  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESTART | SA_RESETHAND;
+  action.sa_flags = handler == SIG_DFL ? 0 : static_cast<int>(SA_RESTART | SA_RESETHAND);
   ::sigaction(signal, &action, nullptr);
 }
 
