@@ -54,7 +54,8 @@ struct Theme {
 void PrintTo(const Theme& theme, std::ostream* out) { *out << theme.name; }
 
 QPalette PaletteOf(const Theme& theme) {
-  QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette palette = fusion->standardPalette();
   if (!theme.window.isValid()) return palette;  // Fusion's own light palette
   palette.setColor(QPalette::Window, theme.window);
   palette.setColor(QPalette::WindowText, theme.text);
