@@ -51,12 +51,27 @@ std::optional<std::string> UnusableDisplay(const std::vector<std::string>& qtArg
   return std::nullopt;
 }
 
-bool CanOpenXDisplay(const std::string& display) {
+namespace {
+
+xcb_connection_t* heldOpen = nullptr;
+
+}  // namespace
+
+bool OpenXDisplay(const std::string& display) {
+  CloseXDisplay();
   xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
   // xcb_connect never returns null: a failed connection is an object in an error state, freed alike.
-  const bool opened = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return opened;
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  heldOpen = connection;
+  return true;
+}
+
+void CloseXDisplay() {
+  if (heldOpen != nullptr) xcb_disconnect(heldOpen);
+  heldOpen = nullptr;
 }
 
 }  // namespace quarnel

@@ -24,7 +24,11 @@ using DisplayOpener = bool (*)(const std::string& display);
 std::optional<std::string> UnusableDisplay(const std::vector<std::string>& qtArguments, EnvironmentLookup environment,
                                            DisplayOpener open);
 
-// Connects to the X server of display as Qt's X11 plugin would, and disconnects again.
-bool CanOpenXDisplay(const std::string& display);
+// Connects to the X server of display as Qt's X11 plugin would; true when it accepts. The connection
+// stays open until CloseXDisplay: an X server whose last client leaves resets itself (xinit, Xvfb), and
+// Qt's own connection, made during the reset, would be refused.
+bool OpenXDisplay(const std::string& display);
+// Closes the connection OpenXDisplay left open, if any; call once Qt has made its own.
+void CloseXDisplay();
 
 }  // namespace quarnel

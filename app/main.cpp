@@ -64,6 +64,7 @@ int RunGame(int& qtArgc, char** qtArgv, const std::string& settingsPath) {
   // Docks and window lists match the windows to the desktop entry by this name.
   QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
   QApplication application(qtArgc, qtArgv);
+  quarnel::CloseXDisplay();
   // Qt's own words (the file dialogs, the buttons of its questions) in the desktop's language; the
   // game's own texts stay as they are.
   quarnel::LoadQtTranslations(application);
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   }
 
   // Qt's X11 plugin would abort where no display can be opened: one line says why instead.
-  if (const auto reason = quarnel::UnusableDisplay(line.qtArguments, std::getenv, quarnel::CanOpenXDisplay)) {
+  if (const auto reason = quarnel::UnusableDisplay(line.qtArguments, std::getenv, quarnel::OpenXDisplay)) {
     std::fprintf(stderr, "quarnel: %s\n", reason->c_str());
     return ExitFailure;
   }

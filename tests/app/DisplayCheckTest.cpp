@@ -68,8 +68,9 @@ TEST(DisplayCheck, OnlyX11IsJudgedAndItsDisplayIsTheOneQtWouldOpen) {
 
 TEST(DisplayCheck, AnXServerThatIsNotThereCannotBeOpened) {
   // No X server listens on this display number, nor on a socket path that does not exist.
-  EXPECT_FALSE(CanOpenXDisplay(":98765"));
-  EXPECT_FALSE(CanOpenXDisplay("not a display name"));
+  EXPECT_FALSE(OpenXDisplay(":98765"));
+  EXPECT_FALSE(OpenXDisplay("not a display name"));
+  CloseXDisplay();
 }
 
 }  // namespace
