@@ -1,5 +1,6 @@
 // What the window system is told about the program's windows, read from the X server itself: the side
-// windows name the main window in WM_TRANSIENT_FOR, and a signal ends the game through its own exit.
+// windows name the main window in WM_TRANSIENT_FOR, a signal ends the game through its own exit, and
+// under a German desktop Qt's own dialogs carry German titles while the game's windows keep theirs.
 
 #include <csignal>
 #include <cstdio>
@@ -94,6 +95,25 @@ TEST_F(WindowPropertiesE2E, ATerminationSignalSavesAsFileExitDoesAndEndsByThatSi
   ASSERT_TRUE(status.has_value()) << "the program did not end on SIGTERM";
   EXPECT_EQ(*status, 128 + SIGTERM) << "ended otherwise than by SIGTERM";
   EXPECT_EQ(SettingsFile(), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
+}
+
+TEST_F(WindowPropertiesE2E, UnderAGermanDesktopQtsFileDialogIsTitledInGerman) {
+  // Qt's own title for a file-open dialog: "Open" in English, "Öffnen" in German (UTF-8).
+  const std::string Oeffnen =
+      "\xC3\x96"
+      "ffnen";
+  ASSERT_TRUE(Launch(
+      {},
+      {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANGUAGE", std::nullopt}}));
+  ClickFirstItemOfMenu(3);  // Tools, the converter, under its own English title
+  auto converter = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s, /*exact=*/true);
+  ASSERT_TRUE(converter.has_value()) << "the converter did not appear under its title";
+  ClickWindow(*converter, 373 + 34, 70 + 12);  // "&Bro&wse..." for the source
+  auto dialog = x_->WaitForWindow(Oeffnen, 10s, /*exact=*/true);
+  ASSERT_TRUE(dialog.has_value()) << "no file dialog titled in German";
+  EXPECT_TRUE(x_->WindowsTitled("Open").empty());
+  AnswerBox(*dialog, "Escape");
+  EXPECT_TRUE(x_->WaitForWindowsTitled(Oeffnen, 0, 10s)) << "the dialog did not close";
 }
 
 }  // namespace
