@@ -34,6 +34,27 @@ class PropertyReader {
     return XGetTransientForHint(display_, w, &owner) != 0 ? owner : 0;
   }
 
+  // The first of w's _NET_WM_WINDOW_TYPE atoms, by name ("_NET_WM_WINDOW_TYPE_DIALOG"), or "".
+  std::string WindowType(Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    std::string name;
+    if (XGetWindowProperty(display_, w, property, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && count >= 1 && format == 32) {
+      char* atomName = XGetAtomName(display_, *reinterpret_cast<Atom*>(data));
+      if (atomName != nullptr) {
+        name = atomName;
+        XFree(atomName);
+      }
+    }
+    if (data != nullptr) XFree(data);
+    return name;
+  }
+
   // The process id w's client put in _NET_WM_PID, or 0.
   long Pid(Window w) {
     Atom type = 0;
@@ -74,7 +95,11 @@ TEST_F(WindowPropertiesE2E, EachSideWindowIsTransientForTheMainWindow) {
     const Window owner = reader.TransientFor(*window);
     EXPECT_EQ(owner, window_) << side.title << ": WM_TRANSIENT_FOR is 0x" << std::hex << owner << ", the main window 0x"
                               << window_;
-    std::printf("%s: window 0x%lx, WM_TRANSIENT_FOR 0x%lx (main window 0x%lx)\n", side.title, *window, owner, window_);
+    // A dialog to the window manager, which keeps it above the window it is transient for.
+    const std::string type = reader.WindowType(*window);
+    EXPECT_EQ(type, "_NET_WM_WINDOW_TYPE_DIALOG") << side.title;
+    std::printf("%s: window 0x%lx, WM_TRANSIENT_FOR 0x%lx (main window 0x%lx), %s\n", side.title, *window, owner,
+                window_, type.c_str());
   }
 }
 
