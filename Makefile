@@ -67,11 +67,11 @@ lint:
 	cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 	@bash scripts/lint $(LINT_DIR)
 
-# The Debian package (build/package/quarnel_*.deb), made from a build of the programs alone. Every
-# time in it is the last commit's (SOURCE_DATE_EPOCH, unless already set), so that one commit gives one
-# .deb, byte for byte, wherever and whenever it is built. The time is also compiled in (Qt's resources),
-# and a changed time changes no input the build tracks: when it differs from the last package build's,
-# the build starts clean (the compiler cache keeps that quick).
+# The Debian packages (build/package/quarnel_*.deb and quarnel-hex_*.deb), made from a build of the
+# programs alone. Every time in them is the last commit's (SOURCE_DATE_EPOCH, unless already set), so
+# that one commit gives one .deb per package, byte for byte, wherever and whenever it is built. The time
+# is also compiled in (Qt's resources), and a changed time changes no input the build tracks: when it
+# differs from the last package build's, the build starts clean (the compiler cache keeps that quick).
 package:
 	@bash scripts/install-deps package
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -82,8 +82,8 @@ package:
 	  echo "SOURCE_DATE_EPOCH=$$epoch" && \
 	  SOURCE_DATE_EPOCH=$$epoch cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
-# Builds the package and has lintian check it as Debian's archive would (--pedantic -I); fails on any
-# finding that data/lintian-overrides does not accept.
+# Builds the packages and has lintian check each as Debian's archive would (--pedantic -I); fails on
+# any finding that the package's data/<package>.lintian-overrides does not accept.
 package-check:
 	@bash scripts/package-check
 

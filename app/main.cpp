@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "app/AttachExtractSrcForm.h"
+#include "app/DisplayCheck.h"
 #include "app/GameCommandLine.h"
 #include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
+#include "platform/EndSignals.h"
+#include "platform/QtTranslations.h"
 #include "ui/main/TQRNForm.h"
 
 namespace {
@@ -56,6 +59,43 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+// The application and its windows from start to end; the signal that ended the game, or 0.
+int RunGame(int& qtArgc, char** qtArgv, const std::string& settingsPath) {
+  // Docks and window lists match the windows to the desktop entry by this name.
+  QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
+  QApplication application(qtArgc, qtArgv);
+  quarnel::CloseXDisplay();
+  // Qt's own words (the file dialogs, the buttons of its questions) in the desktop's language; the
+  // game's own texts stay as they are.
+  quarnel::LoadQtTranslations(application);
+  quarnel::SetApplicationTitle("Quarnel");
+  QApplication::setWindowIcon(ProgramIcon());
+  int endSignal = 0;
+  try {
+    // The main window first: its closing ends the program.
+    quarnel::TQRNForm QRNForm(settingsPath);
+
+    // The side windows come next, hidden, in this order; the main window's menus show them:
+    // 1. the hex file converter window (BinToHexForm), shown by Tools;
+    quarnel::TBinToHexForm BinToHexForm;
+    QRNForm.SetConverterWindow(&BinToHexForm);
+    // 2. the source extraction window (ExtractSrcForm), shown by File and asked for its payloadSize.
+    quarnel::TExtractSrcForm ExtractSrcForm;
+    quarnel::AttachExtractSrcForm(QRNForm, ExtractSrcForm);
+
+    // SIGTERM, SIGHUP and SIGINT end the game as File, Exit does, saving when asked to. Handled from
+    // before the window appears: a window on the screen means a signal takes this way.
+    quarnel::EndSignals endSignals([&QRNForm] { QRNForm.Exit1->trigger(); });
+    QRNForm.show();
+    QApplication::exec();
+    endSignal = endSignals.Received();
+  } catch (const std::exception& error) {
+    // An error escaping start-up or the event loop ends the program after the standard error box.
+    quarnel::ShowStandardError(error.what());
+  }
+  return endSignal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +122,12 @@ int main(int argc, char** argv) {
     settingsPath = *path;
   }
 
+  // Qt's X11 plugin would abort where no display can be opened: one line says why instead.
+  if (const auto reason = quarnel::UnusableDisplay(line.qtArguments, std::getenv, quarnel::OpenXDisplay)) {
+    std::fprintf(stderr, "quarnel: %s\n", reason->c_str());
+    return ExitFailure;
+  }
+
   // Qt gets its own options and no others, spelled as it reads them; it keeps argv for its lifetime.
   std::vector<std::string> qtArguments{argc > 0 && argv[0] != nullptr ? argv[0] : "quarnel"};
   qtArguments.insert(qtArguments.end(), line.qtArguments.begin(), line.qtArguments.end());
@@ -91,28 +137,8 @@ int main(int argc, char** argv) {
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
 
-  // Docks and window lists match the windows to the desktop entry by this name.
-  QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
-  QApplication application(qtArgc, qtArgv.data());
-  quarnel::SetApplicationTitle("Quarnel");
-  QApplication::setWindowIcon(ProgramIcon());
-  try {
-    // The main window first: its closing ends the program.
-    quarnel::TQRNForm QRNForm(settingsPath);
-
-    // The side windows come next, hidden, in this order; the main window's menus show them:
-    // 1. the hex file converter window (BinToHexForm), shown by Tools;
-    quarnel::TBinToHexForm BinToHexForm;
-    QRNForm.SetConverterWindow(&BinToHexForm);
-    // 2. the source extraction window (ExtractSrcForm), shown by File and asked for its payloadSize.
-    quarnel::TExtractSrcForm ExtractSrcForm;
-    quarnel::AttachExtractSrcForm(QRNForm, ExtractSrcForm);
-
-    QRNForm.show();
-    QApplication::exec();
-  } catch (const std::exception& error) {
-    // An error escaping start-up or the event loop ends the program after the standard error box.
-    quarnel::ShowStandardError(error.what());
-  }
+  const int endSignal = RunGame(qtArgc, qtArgv.data(), settingsPath);
+  // Ended by a signal: by the same signal, now that the exit sequence has run and the windows are gone.
+  if (endSignal != 0) quarnel::EndSignals::EndBy(endSignal);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "files/WriteWait.h"
 #include "hexconv/DestinationQuestions.h"
 #include "hexconv/WindowTexts.h"
+#include "platform/ButtonFace.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
@@ -31,6 +32,8 @@ namespace {
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry, QColor text) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setGeometry(geometry);
+  // Black and green captions read on the light face in every theme (platform/ButtonFace.h).
+  SetButtonFace(*button, LightFace);
   QPalette palette = button->palette();
   palette.setColor(QPalette::Active, QPalette::ButtonText, text);
   palette.setColor(QPalette::Inactive, QPalette::ButtonText, text);

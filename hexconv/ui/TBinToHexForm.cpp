@@ -10,6 +10,7 @@
 
 #include "hexconv/HexFormat.h"
 #include "hexconv/ui/ConverterIcon.h"
+#include "platform/ButtonFace.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowRole.h"
@@ -65,8 +66,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, QRect geometry, const QCo
   return edit;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour, bool enabled) {
+// face: the one textColour reads on in every theme (platform/ButtonFace.h).
+QPushButton* MakeButton(QWidget* parent, const char* text, QRect geometry, const QColor& textColour, bool enabled,
+                        const QColor& face = LightFace) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  SetButtonFace(*button, face);
   button->setGeometry(geometry);
   button->setAutoDefault(false);
   button->setEnabled(enabled);
@@ -170,6 +174,11 @@ void TBinToHexForm::BuildControls() {
   }
   Label4->setBuddy(HexPairsCSpinEdit);
   Label4->adjustSize();  // with a buddy the accelerator mark is no longer part of the text's width
+  // Above a device pixel ratio of 1 the stand-in face is drawn unhinted, a little wider than at 1, and
+  // the label's colon would touch the spin box: the box moves right until it keeps one pixel clear of the
+  // label. At 1 the label ends a pixel short of it and the box stays where it is.
+  const int clearOfLabel = Label4->x() + Label4->width() + 1;
+  if (clearOfLabel > HexPairsCSpinEdit->x()) HexPairsCSpinEdit->move(clearOfLabel, HexPairsCSpinEdit->y());
 
   Label5 = MakeLabel(this, "(A return character will be inserted every N hex pairs).", QRect(176, 147, 251, 13), White,
                      false);
@@ -186,7 +195,7 @@ void TBinToHexForm::BuildControls() {
   ProgressEdit = MakeEdit(this, "", QRect(57, 264, 307, 21), LightBlue);
   // A click may still put the caret there, to select and copy a result.
   ProgressEdit->setFocusPolicy(Qt::ClickFocus);
-  StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false);
+  StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false, Black);
 
   NameFromLabel(SrcFileEdit, Label2);
   NameFromLabel(DestFileEdit, Label3);

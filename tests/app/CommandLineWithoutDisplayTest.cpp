@@ -1,6 +1,7 @@
-// The real program started with no display at all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset):
-// every option is read before Qt, so a wrong one is a usage error there too, and Qt's own options still
-// reach Qt. Each run has a watchdog, so a program that waits instead of ending fails the test.
+// The real program started with no display at all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset),
+// or with one that no X server answers: every option is read before Qt, so a wrong one is a usage error
+// there too, Qt's own options still reach Qt, and a display that cannot be opened is said in one line.
+// Each run has a watchdog, so a program that waits instead of ending fails the test.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -98,31 +99,37 @@ TEST_F(CommandLineWithoutDisplay, AWrongArgumentIsAUsageErrorWithGetoptsWords) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "err"})) << "no settings file made";
 }
 
-// Every way the game ends, as its parent sees it: 0 for an answer, 2 for a wrong command line, and for
-// a signal the signal itself. The game sets no handler for SIGINT, SIGTERM or SIGHUP, so their default
-// action ends it (a shell reports 128 + N, as for quarnel-hex); a Qt start-up failure aborts, never 2.
+// Every way the game ends, as its parent sees it: 0 for an answer, 1 without a display it can open, 2
+// for a wrong command line, and for SIGINT, SIGTERM or SIGHUP the signal itself: the game ends as File,
+// Exit does, then by the same signal, so a shell reports 128 + N as for quarnel-hex. A platform plugin
+// that Qt cannot load is Qt's to report: it aborts, never 2.
 TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
   struct Case {
     std::vector<std::string> args;
+    std::vector<std::string> environment;
     int signal;    // sent while it runs; 0: none
     int exitCode;  // -1: ended by a signal
     int endedBy;   // that signal
   };
   const Case cases[] = {
-      {{"--help"}, 0, 0, 0},
-      {{"-h"}, 0, 0, 0},
-      {{"--version"}, 0, 0, 0},
-      {{"--no-such-option"}, 0, 2, 0},
-      {{"surplus"}, 0, 2, 0},
-      {{"--xdg-config=yes"}, 0, 2, 0},
-      {{"--platform=offscreen"}, SIGINT, -1, SIGINT},
-      {{"--platform=offscreen"}, SIGTERM, -1, SIGTERM},
-      {{"--platform=offscreen"}, SIGHUP, -1, SIGHUP},
-      {{"-platform", "no-such-plugin"}, 0, -1, SIGABRT},
+      {{"--help"}, {}, 0, 0, 0},
+      {{"-h"}, {}, 0, 0, 0},
+      {{"--version"}, {}, 0, 0, 0},
+      {{}, {}, 0, 1, 0},
+      {{}, {"DISPLAY=:98765"}, 0, 1, 0},
+      {{"--no-such-option"}, {}, 0, 2, 0},
+      {{"surplus"}, {}, 0, 2, 0},
+      {{"--xdg-config=yes"}, {}, 0, 2, 0},
+      {{"--platform=offscreen"}, {}, SIGINT, -1, SIGINT},
+      {{"--platform=offscreen"}, {}, SIGTERM, -1, SIGTERM},
+      {{"--platform=offscreen"}, {}, SIGHUP, -1, SIGHUP},
+      {{"-platform", "no-such-plugin"}, {}, 0, -1, SIGABRT},
   };
   for (const Case& c : cases) {
-    const std::string what = c.args.back() + (c.signal != 0 ? std::string(", ") + ::strsignal(c.signal) : "");
-    const Finished run = Quarnel(c.args, {}, 20, c.signal);
+    const std::string what = (c.args.empty() ? std::string("no arguments") : c.args.back()) +
+                             (c.environment.empty() ? "" : ", " + c.environment[0]) +
+                             (c.signal != 0 ? std::string(", ") + ::strsignal(c.signal) : "");
+    const Finished run = Quarnel(c.args, c.environment, 20, c.signal);
     ASSERT_TRUE(run.status.has_value()) << what << ": still running at the watchdog";
     if (c.exitCode >= 0) {
       EXPECT_EQ(ExitCode(run), c.exitCode) << what << "\n" << run.err;
@@ -131,6 +138,35 @@ TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
       EXPECT_EQ(WTERMSIG(*run.status), c.endedBy) << what;
     }
   }
+}
+
+// Qt's X11 plugin aborts (status 134, a core) where it cannot connect; the game says why in one line
+// first, whichever way the display was chosen.
+TEST_F(CommandLineWithoutDisplay, ADisplayThatCannotBeOpenedIsOneLineAndStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{}, {}, "quarnel: cannot open a display: DISPLAY is not set\n"},
+      {{}, {"DISPLAY="}, "quarnel: cannot open a display: DISPLAY is not set\n"},
+      {{}, {"DISPLAY=:98765"}, "quarnel: cannot open display ':98765'\n"},
+      {{}, {"DISPLAY=:98765", "QT_QPA_PLATFORM=xcb"}, "quarnel: cannot open display ':98765'\n"},
+      {{"-display", ":98764"}, {}, "quarnel: cannot open display ':98764'\n"},
+      {{"--xdg-config", "-platform", "xcb"},
+       {"DISPLAY=:98765", "QT_QPA_PLATFORM=offscreen"},
+       "quarnel: cannot open display ':98765'\n"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = Quarnel(c.args, c.environment);
+    ASSERT_TRUE(run.status.has_value()) << c.line << ": still running at the watchdog";
+    EXPECT_TRUE(WIFEXITED(*run.status)) << c.line << ": ended by signal " << WTERMSIG(*run.status);
+    EXPECT_EQ(ExitCode(run), 1) << run.err;
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "err"})) << "no settings file made";
 }
 
 TEST_F(CommandLineWithoutDisplay, HelpAndVersionAnswerOnStandardOutput) {

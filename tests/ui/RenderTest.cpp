@@ -2,6 +2,8 @@
 #include <QScreen>
 
 #include "MainWindowFixture.h"
+#include "ui/main/FrameRenderer.h"
+#include "ui/main/Pictures.h"
 
 namespace quarnel::test {
 namespace {
@@ -206,6 +208,57 @@ TEST_F(MainWindowTest, ExitingDrawsNothingAndCountsNothing) {
   form->ClientArea()->update();
   Settle(30);
   EXPECT_EQ(form->framesDrawn, frames);
+}
+
+// A window moved to a screen of another density: the renderer's next frame is drawn at the new ratio,
+// exactly as a renderer that had only ever drawn at that ratio draws it, and back at 1 exactly as before.
+TEST_F(MainWindowTest, ARendererWhosePixelRatioChangesDrawsAtTheNewRatio) {
+  CreateForm();
+  MatchState state;
+  state.matchStarted = true;
+  state.showStats = true;
+  state.showFrames = true;
+  PlaceMark(state.board, 8, XMark);
+  PlaceMark(state.board, 4, OMark);
+  PlaceMark(state.board, 0, XMark);
+  const QSize size(392, 346);
+  auto drawnAlone = [&](qreal ratio) {
+    FrameRenderer fresh(form->boardRect, form->cellRects);
+    fresh.Draw(state, 7, size, ratio);
+    return fresh.backBuffer;
+  };
+
+  // The pixels of X's picture fitted straight to cell 8 at ratio, its white (transparent) left out, that
+  // the frame does not show as they are.
+  auto xPictureMisses = [&](const QImage& frame, qreal ratio) {
+    const Rect cell = form->cellRects[8];
+    const QImage fitted = XPicture().scaled(qRound((cell.Right - cell.Left) * ratio),
+                                            qRound((cell.Bottom - cell.Top) * ratio), Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation);
+    const int left = qRound(cell.Left * ratio), top = qRound(cell.Top * ratio);
+    int misses = 0;
+    for (int y = 0; y < fitted.height(); ++y) {
+      for (int x = 0; x < fitted.width(); ++x) {
+        const QRgb want = fitted.pixel(x, y) | 0xFF000000u;
+        if (want != 0xFFFFFFFFu && (frame.pixel(left + x, top + y) | 0xFF000000u) != want) ++misses;
+      }
+    }
+    return misses;
+  };
+
+  FrameRenderer moved(form->boardRect, form->cellRects);
+  moved.Draw(state, 7, size, 1.0);
+  const QImage atOne = moved.backBuffer;
+  for (qreal ratio : {2.0, 1.5, 1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    moved.Draw(state, 7, size, ratio);
+    EXPECT_EQ(moved.backBuffer.devicePixelRatio(), ratio);
+    EXPECT_EQ(moved.backBuffer.size(), QSize(qCeil(392 * ratio), qCeil(346 * ratio)));
+    EXPECT_EQ(moved.backBuffer, drawnAlone(ratio));
+    EXPECT_EQ(xPictureMisses(moved.backBuffer, ratio), 0);
+  }
+  moved.Draw(state, 7, size, 1.0);
+  EXPECT_EQ(moved.backBuffer, atOne);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "MainWindowFixture.h"
@@ -115,6 +119,34 @@ TEST_F(ScaledScreenTest, EveryTextOfTheWindowsKeepsItsLettersEvenlySpacedAndWhol
   for (const StatisticLine& line : StatisticLines) frameTexts += QLatin1Char(' ') + QLatin1String(line.label);
   for (int points : {8, 10, 14}) {
     EXPECT_EQ(UnevenPairs(StandInFont(points), ratio, frameTexts), std::vector<std::string>{}) << points << " pt";
+  }
+}
+
+// A label's last letter and the field after it: as drawn at the screen's resolution, at least two window
+// pixels of the window's black between them (the colon of "Hex pairs per line:" and its spin box, the
+// colon of "Progress:" and its field).
+TEST_F(ScaledScreenTest, ALabelsLastLetterStaysClearOfItsField) {
+  const QImage shot = converter->grab().toImage();
+  ASSERT_NEAR(shot.devicePixelRatio(), ratio, 0.01);
+  const std::pair<QLabel*, QWidget*> pairs[] = {
+      {converter->Label4, static_cast<QWidget*>(converter->HexPairsCSpinEdit)},
+      {converter->Label7, static_cast<QWidget*>(converter->ProgressEdit)}};
+  for (const auto& [label, field] : pairs) {
+    SCOPED_TRACE(label->text().toStdString());
+    const int fieldLeft = static_cast<int>(std::floor(field->x() * ratio));
+    int lastInk = -1;
+    for (int y = static_cast<int>(label->y() * ratio); y < static_cast<int>((label->y() + label->height()) * ratio);
+         ++y) {
+      for (int x = static_cast<int>(label->x() * ratio); x < fieldLeft; ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (pixel.red() + pixel.green() + pixel.blue() > 3 * 48) lastInk = std::max(lastInk, x);
+      }
+    }
+    ASSERT_GE(lastInk, 0) << "no text drawn";
+    const double gap = (fieldLeft - lastInk - 1) / ratio;
+    std::printf("x%.2f %s: %.2f window pixels between the last letter and the field\n", ratio,
+                label->text().toStdString().c_str(), gap);
+    EXPECT_GE(gap, 2.0);
   }
 }
 

@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QMenu>
 
+#include <csignal>
+
 #include "MainWindowFixture.h"
+#include "platform/EndSignals.h"
 
 namespace quarnel::test {
 namespace {
@@ -66,8 +69,14 @@ TEST_F(MainWindowTest, ExitWithoutTheSaveTickLeavesTheFileByteForByte) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-// How the user leaves the program: the menu command or the window's close button.
-enum class Leave { FileExit, CloseButton };
+// How the user leaves the program: the menu command, the window's close button, or a signal (logout, a
+// closed terminal, Ctrl-C) taken as the program takes it.
+enum class Leave { FileExit, CloseButton, Terminate, HangUp, Interrupt };
+
+std::string NameOf(Leave way) {
+  constexpr const char* Names[] = {"FileExit", "CloseButton", "SIGTERM", "SIGHUP", "SIGINT"};
+  return Names[static_cast<int>(way)];
+}
 
 class ExitSavesTest : public MainWindowTest, public ::testing::WithParamInterface<Leave> {};
 
@@ -81,11 +90,20 @@ TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
   form->DelayNone1->trigger();
   form->ShowFramesDrawn1->trigger();
   form->SaveConfigOnExit1->trigger();
+  const int signal = GetParam() == Leave::Terminate   ? SIGTERM
+                     : GetParam() == Leave::HangUp    ? SIGHUP
+                     : GetParam() == Leave::Interrupt ? SIGINT
+                                                      : 0;
+  EndSignals ending([this] { form->Exit1->trigger(); });
   if (GetParam() == Leave::FileExit) {
     form->Exit1->trigger();
-  } else {
+  } else if (GetParam() == Leave::CloseButton) {
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
+  } else {
+    ASSERT_EQ(::raise(signal), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->state.exiting; }, 5000));
+    EXPECT_EQ(ending.Received(), signal);
   }
   EXPECT_TRUE(form->state.exiting);
   EXPECT_TRUE(form->ImagesReleased());
@@ -93,10 +111,10 @@ TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, ExitSavesTest, ::testing::Values(Leave::FileExit, Leave::CloseButton),
-                         [](const ::testing::TestParamInfo<Leave>& info) {
-                           return info.param == Leave::FileExit ? "FileExit" : "CloseButton";
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWay, ExitSavesTest,
+                         ::testing::Values(Leave::FileExit, Leave::CloseButton, Leave::Terminate, Leave::HangUp,
+                                           Leave::Interrupt),
+                         [](const ::testing::TestParamInfo<Leave>& info) { return NameOf(info.param); });
 
 TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
   CreateForm();

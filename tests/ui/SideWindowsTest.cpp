@@ -77,6 +77,10 @@ TEST_F(MainWindowTest, SideWindowsBelongToTheMainWindowWithoutBeingOwnedByIt) {
   for (QWidget* window : {static_cast<QWidget*>(converter.get()), static_cast<QWidget*>(extractor.get())}) {
     EXPECT_EQ(window->parentWidget(), form.get());
     EXPECT_TRUE(window->isWindow()) << "still a window of its own";
+    // A dialog to the window system, so that X11 gets WM_TRANSIENT_FOR (tests/e2e reads it), yet
+    // neither window blocks the main window.
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
     EXPECT_FALSE(window->isVisible()) << "still hidden until its menu command";
   }
   form->ConvertBinaryToHex1->trigger();

@@ -80,7 +80,9 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
 
 TQRNForm::~TQRNForm() {
   for (QWidget* window : {extractSourceWindow_.data(), converterWindow_.data()}) {
-    if (window != nullptr && window->parentWidget() == this) window->setParent(nullptr, window->windowFlags());
+    if (window != nullptr && window->parentWidget() == this) {
+      window->setParent(nullptr, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    }
   }
 }
 
@@ -106,7 +108,9 @@ void TQRNForm::SetConverterWindow(QWidget* window) {
 void TQRNForm::JoinSideWindow(QWidget* window) {
   if (window == nullptr || window->parentWidget() == this) return;
   const bool visible = window->isVisible();
-  window->setParent(this, window->windowFlags() | Qt::Window);
+  // Of Qt's window types, only a dialog is given WM_TRANSIENT_FOR on X11 (the parent on Wayland); a
+  // plain window with a parent stays a separate program to the window manager. It stays non-modal.
+  window->setParent(this, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   if (visible) window->show();
 }
 

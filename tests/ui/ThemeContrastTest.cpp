@@ -1,0 +1,206 @@
+// The side windows drawn under the desktop's palette, light or dark: every caption keeps its specified
+// colour and reads at 4:1 or better against what it is actually drawn on, measured in the rendered
+// window. The main window (black by design) and the menus follow the theme.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "extract/TExtractSrcForm.h"
+#include "hexconv/ui/TBinToHexForm.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "ui/main/TQRNForm.h"
+
+namespace quarnel::test {
+namespace {
+
+// WCAG 2's relative luminance and contrast ratio.
+double Luminance(QColor c) {
+  auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(QColor a, QColor b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop palette in the style most themes build on.
+struct Theme {
+  const char* name;
+  QColor window, base, button, text;
+};
+
+void PrintTo(const Theme& theme, std::ostream* out) { *out << theme.name; }
+
+QPalette PaletteOf(const Theme& theme) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette palette = fusion->standardPalette();
+  if (!theme.window.isValid()) return palette;  // Fusion's own light palette
+  palette.setColor(QPalette::Window, theme.window);
+  palette.setColor(QPalette::WindowText, theme.text);
+  palette.setColor(QPalette::Base, theme.base);
+  palette.setColor(QPalette::AlternateBase, theme.window);
+  palette.setColor(QPalette::Text, theme.text);
+  palette.setColor(QPalette::Button, theme.button);
+  palette.setColor(QPalette::ButtonText, theme.text);
+  palette.setColor(QPalette::Light, theme.button.lighter(150));
+  palette.setColor(QPalette::Midlight, theme.button.lighter(125));
+  palette.setColor(QPalette::Mid, theme.button.darker(150));
+  palette.setColor(QPalette::Dark, theme.button.darker(200));
+  palette.setColor(QPalette::Shadow, Qt::black);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, theme.text.darker(200));
+  return palette;
+}
+
+const Theme Themes[] = {
+    {"light (Fusion)", {}, {}, {}, {}},
+    // A dark palette as applications commonly give Fusion.
+    {"dark (Fusion)", QColor(53, 53, 53), QColor(35, 35, 35), QColor(53, 53, 53), QColor(255, 255, 255)},
+    // Darker still, as qt6ct's "darker" scheme.
+    {"darker (qt6ct)", QColor(38, 38, 38), QColor(26, 26, 26), QColor(44, 44, 44), QColor(210, 210, 210)},
+};
+
+// What a caption is drawn on: the colour most of the control's rectangle shows in the rendered window,
+// the caption's own colour aside.
+QColor Ground(const QImage& shot, QRect area, QColor caption, int* captionPixels) {
+  std::map<QRgb, int> counts;
+  *captionPixels = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = shot.pixel(x, y) | 0xFF000000u;
+      if (pixel == (caption.rgb() | 0xFF000000u)) {
+        ++*captionPixels;
+      } else {
+        ++counts[pixel];
+      }
+    }
+  }
+  QRgb most = 0;
+  int best = -1;
+  for (const auto& [pixel, count] : counts) {
+    if (count > best) {
+      best = count;
+      most = pixel;
+    }
+  }
+  return QColor(most);
+}
+
+struct Caption {
+  std::string name;
+  QWidget* widget;
+  QColor colour;  // as specified
+};
+
+QColor CaptionColour(QWidget* widget) {
+  if (qobject_cast<QPushButton*>(widget) != nullptr)
+    return widget->palette().color(QPalette::Active, QPalette::ButtonText);
+  if (qobject_cast<QLabel*>(widget) != nullptr) return widget->palette().color(QPalette::Active, QPalette::WindowText);
+  return widget->palette().color(QPalette::Active, QPalette::Text);
+}
+
+class ThemeContrast : public ::testing::TestWithParam<Theme> {
+ protected:
+  void SetUp() override {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(PaletteOf(GetParam()));
+  }
+  void TearDown() override { QApplication::setPalette(PaletteOf(Themes[0])); }
+
+  // Renders window and measures each caption in it, every control enabled; all must read at 4:1.
+  void Measure(QWidget& window, const std::vector<Caption>& captions) {
+    for (const Caption& c : captions) c.widget->setEnabled(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.grab().toImage();
+    for (const Caption& c : captions) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(CaptionColour(c.widget), c.colour) << "the specified colour";
+      // A field's text sits inside its frame; a button's inside its bevel.
+      const QRect area = c.widget->geometry().adjusted(3, 3, -3, -3);
+      int captionPixels = 0;
+      const QColor ground = Ground(shot, area, c.colour, &captionPixels);
+      EXPECT_GT(captionPixels, 0) << "the caption is not drawn in its colour";
+      const double ratio = Contrast(c.colour, ground);
+      EXPECT_GE(ratio, 4.0) << "on " << ground.name().toStdString();
+      std::printf("%-15s %-16s %-17s %s on %s: %5.2f:1\n", GetParam().name,
+                  window.windowTitle().left(16).toStdString().c_str(), c.name.c_str(),
+                  c.colour.name().toStdString().c_str(), ground.name().toStdString().c_str(), ratio);
+    }
+    window.hide();
+  }
+};
+
+TEST_P(ThemeContrast, EveryCaptionOfTheConverterReadsAtFourToOne) {
+  TBinToHexForm f;
+  f.SrcFileEdit->setText(QStringLiteral("/home/user/photo.jpg"));
+  f.DestFileEdit->setText(QStringLiteral("/home/user/photo.jpg.hex.txt"));
+  f.ProgressEdit->setText(QStringLiteral("Process completed - 1234 bytes"));
+  const QColor White(255, 255, 255), LightBlue(34, 170, 238), Black(0, 0, 0), Red(255, 0, 0), Green(0, 128, 0);
+  Measure(f, {{"Label1", f.Label1, LightBlue},
+              {"Label2", f.Label2, White},
+              {"SrcFileEdit", f.SrcFileEdit, White},
+              {"BrowseSrcBtn", f.BrowseSrcBtn, Black},
+              {"Label3", f.Label3, White},
+              {"DestFileEdit", f.DestFileEdit, White},
+              {"BrowseDestBtn", f.BrowseDestBtn, Black},
+              {"Label4", f.Label4, White},
+              {"HexPairsCSpinEdit", f.HexPairsCSpinEdit, White},
+              {"Label5", f.Label5, White},
+              {"Label6", f.Label6, Red},
+              {"ConvertToHexBtn", f.ConvertToHexBtn, Green},
+              {"Label8", f.Label8, LightBlue},
+              {"ConvertToBinBtn", f.ConvertToBinBtn, Green},
+              {"Label7", f.Label7, White},
+              {"ProgressEdit", f.ProgressEdit, LightBlue},
+              {"StopBtn", f.StopBtn, Red}});
+}
+
+TEST_P(ThemeContrast, EveryCaptionOfTheExtractionWindowReadsAtFourToOne) {
+  TExtractSrcForm f(Payload{});
+  Measure(f, {{"Label3", f.Label3, QColor(255, 255, 255)},
+              {"DestFileEdit", f.DestFileEdit, QColor(255, 255, 255)},
+              {"BrowseDestBtn", f.BrowseDestBtn, QColor(0, 0, 0)},
+              {"ExtractBtn", f.ExtractBtn, QColor(0, 128, 0)}});
+}
+
+TEST_P(ThemeContrast, TheMainWindowsMenusFollowTheTheme) {
+  TempFolder folder("theme");
+  ASSERT_TRUE(folder.Made());
+  ScriptedDialogs dialogs;
+  DialogsOverride useDialogs(dialogs);
+  TQRNForm form((folder.Path() / "settings.cfg").string());
+  EXPECT_EQ(form.menuBar()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+  EXPECT_EQ(form.menuBar()->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::ValuesIn(Themes),
+                         [](const ::testing::TestParamInfo<Theme>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0' && *c != ' '; ++c) name += *c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace quarnel::test
