@@ -1,6 +1,8 @@
 #include "platform/QtDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,16 +15,17 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Qt's file dialog closes with its name field's completion list still open: the list is a popup of its
 // own that holds the pointer grab until the dialog is destroyed, after the dialog has left the screen. A
-// click made in that moment goes to the vanished list and is lost. Closing the list first hands the
-// pointer back before the dialog goes.
+// click made in that moment goes to the vanished list and is lost. Hiding the list first hands the
+// pointer back before the dialog goes. Only the dialog's own lists are hidden, each once: hiding one
+// that is already hidden does nothing.
 class FileDialog final : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
  protected:
   void done(int result) override {
-    while (QWidget* popup = QApplication::activePopupWidget()) {
-      if (!popup->close()) break;
+    for (QCompleter* completer : findChildren<QCompleter*>()) {
+      if (QWidget* list = completer->popup(); list != nullptr && list->isVisible()) list->hide();
     }
     QFileDialog::done(result);
   }
