@@ -68,14 +68,8 @@ class QuarnelE2E : public ::testing::Test {
   std::string Evidence(const std::string& step) {
     std::ostringstream out;
     out << "step not confirmed: " << step << "\n";
-    const fs::path folder = QUARNEL_E2E_EVIDENCE_DIR;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name) c = c == '/' ? '_' : c;
-    const fs::path shot = folder / (name + "-" + std::to_string(++evidenceCount_) + ".ppm");
-    out << "screenshot: " << (x_->GrabScreen().SavePpm(shot.string()) ? shot.string() : "(not saved)") << "\n";
+    const std::string shot = EvidencePath("-" + std::to_string(++evidenceCount_) + ".ppm");
+    out << "screenshot: " << (x_->GrabScreen().SavePpm(shot) ? shot : "(not saved)") << "\n";
     out << "windows on the screen:\n";
     for (const std::string& line : x_->DescribeWindows()) out << "  " << line << "\n";
     for (const std::string& line : FieldTexts()) out << line << "\n";
@@ -93,13 +87,15 @@ class QuarnelE2E : public ::testing::Test {
     return text.str().empty() ? "  (nothing)\n" : text.str();
   }
   // Kept beside the screenshots, not in the program's folder, which some tests list.
-  std::string ErrorLogPath() const {
+  std::string ErrorLogPath() const { return EvidencePath(".stderr"); }
+  // A file of the running case in the evidence folder: "<suite>.<case><suffix>", '/' made '_'.
+  static std::string EvidencePath(const std::string& suffix) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name) c = c == '/' ? '_' : c;
     std::error_code ignored;
     fs::create_directories(QUARNEL_E2E_EVIDENCE_DIR, ignored);
-    return (fs::path(QUARNEL_E2E_EVIDENCE_DIR) / (name + ".stderr")).string();
+    return (fs::path(QUARNEL_E2E_EVIDENCE_DIR) / (name + suffix)).string();
   }
 
   // The program's working folder, the test's own.
