@@ -9,8 +9,6 @@
 
 namespace quarnel {
 
-class SettingsOutput;
-
 inline constexpr const char* SettingsFileName = "settings.cfg";
 inline constexpr const char* ConfigHeader = "QRNConfig1.0";
 
@@ -43,10 +41,6 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
 // file was not written; a failed atomic save leaves the old file as it was and no temporary file.
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display);
-
-// The same, with the bytes going out through the given output (tests use one that fails on cue).
-std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
-                                                 const DisplayOptions& display, SettingsOutput& output);
 
 // The file's text before text mode: four lines, each ended by LF (CR LF on disk).
 std::string SettingsText(const PlayerConfig& players, const DisplayOptions& display);

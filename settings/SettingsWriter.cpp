@@ -1,6 +1,8 @@
 // Writing "settings.cfg" so that the file stays what it was, by the settings' own replacement policy
-// (files/ReplacementFile.h): atomic where a new file can be the same file as the old one, in place
-// where it cannot, straight into a device.
+// (settings/SettingsSavePolicy.h): atomic where a new file can be the same file as the old one, in
+// place where it cannot, straight into a device.
+
+#include <fcntl.h>
 
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 #include "files/ReplacementFile.h"
 #include "files/TextFile.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsOutput.h"
+#include "settings/SettingsSavePolicy.h"
 
 namespace quarnel {
 
@@ -26,12 +28,11 @@ std::string SideLine(const SideConfig& side) {
           Digit(side.difficulty == AIDifficulty::Laddy), '\n'};
 }
 
-// Writes the text a line at a time, flushing as each line ends. False if any step failed.
-bool WriteLines(SettingsOutput& output, const std::string& path, const std::string& text) {
-  if (!output.Open(path)) {
-    output.Close();
-    return false;
-  }
+// Writes the text to fd a line at a time, in text mode, flushing as each line ends. False if any step
+// failed. fd stays open: the replacement closes it.
+bool WriteLines(int fd, const std::string& text) {
+  TextFileWriter output;
+  if (!output.OpenDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0))) return false;
   bool ok = true;
   for (std::size_t start = 0; ok && start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;  // every line of the text ends with LF
@@ -49,23 +50,12 @@ std::string SettingsText(const PlayerConfig& players, const DisplayOptions& disp
 }
 
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
-                                                 const DisplayOptions& display, SettingsOutput& output) {
-  const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
-  const std::string text = SettingsText(players, display);
-  ReplacementFile file(SettingsSavePolicy);
-  if (file.Open(path) != 0) return failure;
-  if (file.HowWritten() != ReplacementFile::Way::InPlace) {
-    if (!WriteLines(output, file.PathToWrite(), text)) return failure;
-    if (file.Commit() == 0) return std::nullopt;
-    if (file.HowWritten() != ReplacementFile::Way::InPlace) return failure;
-  }
-  return file.Rewrite(TextModeBytes(text)) == 0 ? std::nullopt : std::optional<SettingsMessage>(failure);
-}
-
-std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display) {
-  TextFileSettingsOutput output;
-  return WriteSettingsFile(path, players, display, output);
+  const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
+  ReplacementFile file(SettingsSavePolicy);
+  if (file.Open(path) != 0 || !WriteLines(file.Descriptor(), SettingsText(players, display))) return failure;
+  if (file.Commit() != 0) return failure;
+  return std::nullopt;
 }
 
 }  // namespace quarnel

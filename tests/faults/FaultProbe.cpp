@@ -33,6 +33,7 @@
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSavePolicy.h"
 #include "tests/hexconv/ScriptedHost.h"
 
 namespace quarnel {
@@ -89,11 +90,10 @@ int Replace(const std::string& path) {
   ReplacementFile file(SettingsSavePolicy);
   Arm();
   int error = file.Open(path);
-  if (error == 0 && file.HowWritten() != ReplacementFile::Way::InPlace) {
+  if (error == 0) {
     const bool written = ::write(file.Descriptor(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
     error = written ? file.Commit() : errno;
   }
-  if (error != 0 && file.HowWritten() == ReplacementFile::Way::InPlace) error = file.Rewrite(text);
   if (error == 0) return Success;
   std::fprintf(stderr, "error: %s\n", std::strerror(error));
   return OwnError;
