@@ -3,7 +3,9 @@
 // place where it cannot, straight into a device.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,16 @@ char Digit(bool on) { return on ? '1' : '0'; }
 std::string SideLine(const SideConfig& side) {
   return {Digit(side.kind == PlayerKind::Human), Digit(side.difficulty == AIDifficulty::Doofis),
           Digit(side.difficulty == AIDifficulty::Laddy), '\n'};
+}
+
+// Makes the folders of path that are missing, private to the user as a configuration folder should be.
+// A folder that cannot be made shows up as the save's own failure, when the file cannot be made in it.
+void CreateFolderOf(const std::string& path) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : std::filesystem::path(path).parent_path()) {
+    partial /= part;
+    static_cast<void>(::mkdir(partial.c_str(), 0700));  // EEXIST for those already there
+  }
 }
 
 // Writes the text to fd a line at a time, in text mode, flushing as each line ends. False if any step
@@ -52,6 +64,7 @@ std::string SettingsText(const PlayerConfig& players, const DisplayOptions& disp
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display) {
   const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
+  CreateFolderOf(path);
   ReplacementFile file(SettingsSavePolicy);
   if (file.Open(path) != 0 || !WriteLines(file.Descriptor(), SettingsText(players, display))) return failure;
   if (file.Commit() != 0) return failure;

@@ -134,17 +134,6 @@ TEST_F(SettingsSaveFailure, RealWritingReportsAFullDisk) {
   EXPECT_EQ(message->text, SaveFailureText);
 }
 
-TEST_F(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
-  const std::string path = PathOf("missing/settings.cfg");
-
-  const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{});
-
-  ASSERT_TRUE(message.has_value());
-  EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
-  EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_TRUE(Names().empty());
-}
-
 // A folder in the file's place is never replaced: the save shows its message and leaves nothing behind.
 TEST_F(SettingsSaveFailure, FolderInTheFilesPlaceShowsSaveMessageAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(fs::create_directory(settings_));
