@@ -101,8 +101,8 @@ class ReplacementFile {
   // is gone.
   //   NewFile   the new file takes the target's name. Under Identity::KeepFile a new file that cannot
   //             be the same file as the target is dropped, and its bytes are written in place instead.
-  //   InPlace   one write of the bytes at offset 0, then the target is cut to their length and synced.
-  //             The target is never opened with truncation, so a process killed at any moment leaves
+  //   InPlace   one write of the bytes at offset 0, then the target is cut to their length (and synced,
+  //             with sync). The target is never opened with truncation, so a process killed at any moment leaves
   //             the old bytes or the new ones over them, never an empty file. A target longer than the
   //             bytes that its file system will not cut is replaced by them instead, where the folder
   //             takes a new file. 0 only when the target holds exactly the bytes.
