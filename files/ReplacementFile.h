@@ -3,7 +3,9 @@
 // folder, which takes the target's place only in Commit(), so that a reader sees the old file or the new
 // one, never part of one. A replacement that fails or is discarded leaves the old file as it was and no
 // temporary file. The new file is unnamed until Commit() where the system allows it (O_TMPFILE), so even
-// a kill that cannot be handled leaves nothing; elsewhere it has a temporary name of its own.
+// a kill that cannot be handled leaves nothing; elsewhere it has a temporary name of its own. As with
+// QSaveFile, the caller writes to one descriptor and commits: which way the bytes take to the target is
+// decided inside, and Commit() takes any fallback itself.
 //
 // Every file system a user writes to is served, FAT, exFAT and FUSE mounts among them: where one lacks
 // a step, the next one down is taken (a step it lacks answers EOPNOTSUPP, EPERM, EINVAL or ENOSYS):
@@ -26,7 +28,8 @@
 
 namespace quarnel {
 
-// How one caller replaces a file. The program's two callers' policies follow it, side by side.
+// How one caller replaces a file. Each caller states its own policy where it replaces files, with the
+// reason for each field.
 struct ReplacementPolicy {
   enum class Identity {
     // The file stays the file it was, as when a program writes into it. A file the user may not write
@@ -34,7 +37,8 @@ struct ReplacementPolicy {
     // group, extended attributes (its ACL among them) and mode; where it cannot be the same file (the
     // file has other names, the folder takes no new file, a sticky folder refuses the rename, any of
     // those cannot be given: another user's file, a file system without them) the target itself is
-    // rewritten in place. Whatever is not a regular file is written as it stands.
+    // rewritten in place. Whatever is not a regular file is written as it stands. Commit() holds
+    // the bytes in memory, ready for a rewrite in place: meant for small files.
     KeepFile,
     // The name gets a new file, as `mv` gives it one: other names of the old file keep the old bytes,
     // and the new file belongs to this user, with the old one's ACL and mode, never wider: a group it
@@ -54,31 +58,9 @@ struct ReplacementPolicy {
   // random one, which two replacements of one target at once never share, removed by the signal hook
   // ReplacementFile::RemoveTemporaryOnSignal (false).
   bool fixedTemporaryName;
-};
-
-// The program's two replacements, field by field; each difference has its reason. Whether a target that
-// exists at the end is replaced is each commit's question (Existing): the save always replaces it,
-// quarnel-hex only with --force, so that a DEST that appeared during a run is not lost either.
-inline constexpr ReplacementPolicy SettingsSavePolicy{
-    // settings.cfg is the user's own file: its other names, its owner and a link to a device stay.
-    .identity = ReplacementPolicy::Identity::KeepFile,
-    // A link made to keep settings.cfg elsewhere gets its file on the first save.
-    .followDanglingLinks = true,
-    // The save keeps the user's choices: it is on the disk before the window goes on.
-    .sync = true,
-    // The window has no signal handler to clean up: the next save removes what a killed one left.
-    .fixedTemporaryName = true,
-};
-inline constexpr ReplacementPolicy CommandLineOutputPolicy{
-    // DEST is a filter's output, replaced as `mv` replaces a name; other names keep the old bytes.
-    .identity = ReplacementPolicy::Identity::ReplaceName,
-    // A dangling link is an existing DEST (only --force gets here), replaced, never written through.
-    .followDanglingLinks = false,
-    // As other filters, it leaves syncing to the system, so a pipeline of runs never waits on the disk.
-    .sync = false,
-    // Two runs on one DEST may overlap, the last to finish winning whole; the stop signals' handler
-    // removes a random name.
-    .fixedTemporaryName = false,
+  // How a random temporary name begins, eight random letters and digits following: a name that a
+  // killed process leaves tells whose it is. Unused with fixedTemporaryName.
+  std::string_view temporaryPrefix = {};
 };
 
 class ReplacementFile {
@@ -86,11 +68,13 @@ class ReplacementFile {
   // Anonymous: the new file has no name until Commit(), where the file system allows it; Named always
   // (tests reach the fallback through it).
   enum class Temporary { Anonymous, Named };
-  // How the bytes reach the target.
+  // How the bytes reach the target. Open() chooses; Commit() turns NewFile into InPlace itself where
+  // the new file cannot be the same file as the target (Identity::KeepFile). The caller writes to
+  // Descriptor() alike whatever the way.
   enum class Way {
     NewFile,   // a new file, put in the target's place by Commit()
     Straight,  // the target itself, from where it stands: a device or a named pipe
-    InPlace,   // the target itself, rewritten whole by Rewrite() (Identity::KeepFile only)
+    InPlace,   // the target itself, rewritten whole by Commit() (Identity::KeepFile only)
   };
   // What Commit() does with a target that exists then (it may have appeared since Open()).
   enum class Existing { Replaced, Kept };
@@ -105,23 +89,24 @@ class ReplacementFile {
   // for a named pipe without a reader, the policy's refusals, the system's own reasons.
   int Open(const std::string& path);
 
-  Way HowWritten() const { return way_; }
-  // Where to write (NewFile, Straight), from its current position; valid until Commit() or Discard().
+  // Where to write, from its current position: the new file, the target itself (Straight), or for
+  // InPlace a file in memory whose bytes Commit() writes over the target. One descriptor from Open()
+  // until Commit() or Discard(), which close it.
   int Descriptor() const { return fd_; }
-  // A path that opening for writing turns into what Descriptor() writes, for writers that open by name.
-  std::string PathToWrite() const;
+  // The way Open() chose; after Commit(), the way the bytes went.
+  Way HowWritten() const { return way_; }
 
-  // Closes what was written and, for a new file, puts it in place of the target. Returns 0 or errno
-  // (EEXIST: a target that Existing::Kept keeps); on failure the new file is gone. Under
-  // Identity::KeepFile a new file that cannot be the same file as the target turns the way to InPlace,
-  // for the caller to Rewrite().
+  // Puts the bytes written to Descriptor() in the target's place, by the way chosen, and closes the
+  // descriptor. Returns 0 or errno (EEXIST: a target that Existing::Kept keeps); on failure the new file
+  // is gone.
+  //   NewFile   the new file takes the target's name. Under Identity::KeepFile a new file that cannot
+  //             be the same file as the target is dropped, and its bytes are written in place instead.
+  //   InPlace   one write of the bytes at offset 0, then the target is cut to their length (and synced,
+  //             with sync). The target is never opened with truncation, so a process killed at any moment leaves
+  //             the old bytes or the new ones over them, never an empty file. A target longer than the
+  //             bytes that its file system will not cut is replaced by them instead, where the folder
+  //             takes a new file. 0 only when the target holds exactly the bytes.
   int Commit(Existing existing = Existing::Replaced);
-  // InPlace: writes bytes over the target with one write at offset 0, then cuts it to their length and
-  // syncs it. The target is never opened with truncation, so a process killed at any moment leaves the
-  // old bytes or the new ones over them, never an empty file. A target longer than bytes that its file
-  // system will not cut is replaced by them instead, where the folder takes a new file. Returns 0 or
-  // errno (0 only when the target holds exactly bytes).
-  int Rewrite(std::string_view bytes);
   // Closes the output and removes the new file; the target stays as it was.
   void Discard();
 
@@ -133,13 +118,19 @@ class ReplacementFile {
   int OpenStraight(const std::string& path, const struct stat& st);
   int FindTarget(const std::string& path, bool followLinks);
   int CreateNewFile();
+  int CreateInMemory();
   int TakeTemporaryName(bool create);
+  bool CreateNamedFile(const std::string& name);
   int NameNewFile();
   mode_t NewFileMode() const;
   bool TakeOver(bool exact);
+  int CommitNewFile(Existing existing);
   int Rename(Existing existing);
-  int PutInPlace(Existing existing);
+  int PutInPlace(Existing existing, std::string_view bytes);
   int SyncFolder() const;
+  int ReadBack(std::string& bytes) const;
+  int RewriteInstead(std::string_view bytes);
+  int Rewrite(std::string_view bytes);
   int ReplaceWith(std::string_view bytes);
   int KeepMode(int fd) const;
   void DropNewFile();
@@ -147,13 +138,11 @@ class ReplacementFile {
   ReplacementPolicy policy_;
   Temporary preferred_;
   Way way_ = Way::NewFile;
-  int folderFd_ = -1;         // the folder of the file that the new file replaces
-  std::string folderPath_;    // the same folder as a path, for PathToWrite()
-  std::string name_;          // that file's name in it
-  std::string temporary_;     // the new file's temporary name in it, while it has one
-  std::string straightPath_;  // the target written straight
+  int folderFd_ = -1;      // the folder of the file that the new file replaces
+  std::string name_;       // that file's name in it
+  std::string temporary_;  // the new file's temporary name in it, while it has one
   std::optional<struct stat> old_;
-  int fd_ = -1;
+  int fd_ = -1;  // Descriptor(); a new file or one in memory is open for reading too, for Commit()
 };
 
 }  // namespace quarnel

@@ -12,7 +12,7 @@ int CreateUnnamedFile(const std::string& folder, int base, mode_t mode) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  const int fd = ::openat(base, folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  const int fd = ::openat(base, folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   // EISDIR and EINVAL: a system without O_TMPFILE; EOPNOTSUPP: a file system without it.
   if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
   return fd;

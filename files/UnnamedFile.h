@@ -10,7 +10,7 @@
 namespace quarnel {
 
 // An unnamed regular file in folder (a relative one read from the folder open on base), open for
-// writing (close-on-exec), with mode as open() gives it. Returns its descriptor, or -1 with errno set:
+// reading and writing (close-on-exec), with mode as open() gives it. Returns its descriptor, or -1 with errno set:
 // EOPNOTSUPP when this system or the folder's file system cannot make one (the caller then makes a
 // named file instead), the system's own reason otherwise (EACCES, EROFS, ...).
 int CreateUnnamedFile(const std::string& folder, int base = AT_FDCWD, mode_t mode = 0666);

@@ -9,8 +9,6 @@
 
 namespace quarnel {
 
-class SettingsOutput;
-
 inline constexpr const char* SettingsFileName = "settings.cfg";
 inline constexpr const char* ConfigHeader = "QRNConfig1.0";
 
@@ -39,14 +37,11 @@ LoadedSettings ReadSettingsFile(const std::string& path, const PlayerConfig& pla
 // takes a new file, is replaced atomically by one with its owner, group, mode, ACL and extended
 // attributes; a link is followed and stays a link; a file with several names, a device, a file in a
 // folder that takes no new file, or one whose owner or attributes a new file could not be given (another
-// user's) is written in place. A write-protected file is not saved. Returns the message to show when the
-// file was not written; a failed atomic save leaves the old file as it was and no temporary file.
+// user's) is written in place. A write-protected file is not saved. The folders of path that are missing
+// are made first, private to the user (mode 0700). Returns the message to show when the file was not
+// written; a failed atomic save leaves the old file as it was and no temporary file.
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display);
-
-// The same, with the bytes going out through the given output (tests use one that fails on cue).
-std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
-                                                 const DisplayOptions& display, SettingsOutput& output);
 
 // The file's text before text mode: four lines, each ended by LF (CR LF on disk).
 std::string SettingsText(const PlayerConfig& players, const DisplayOptions& display);

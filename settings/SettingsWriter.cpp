@@ -1,7 +1,11 @@
 // Writing "settings.cfg" so that the file stays what it was, by the settings' own replacement policy
-// (files/ReplacementFile.h): atomic where a new file can be the same file as the old one, in place
-// where it cannot, straight into a device.
+// (settings/SettingsSavePolicy.h): atomic where a new file can be the same file as the old one, in
+// place where it cannot, straight into a device.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +13,7 @@
 #include "files/ReplacementFile.h"
 #include "files/TextFile.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsOutput.h"
+#include "settings/SettingsSavePolicy.h"
 
 namespace quarnel {
 
@@ -26,12 +30,21 @@ std::string SideLine(const SideConfig& side) {
           Digit(side.difficulty == AIDifficulty::Laddy), '\n'};
 }
 
-// Writes the text a line at a time, flushing as each line ends. False if any step failed.
-bool WriteLines(SettingsOutput& output, const std::string& path, const std::string& text) {
-  if (!output.Open(path)) {
-    output.Close();
-    return false;
+// Makes the folders of path that are missing, private to the user as a configuration folder should be.
+// A folder that cannot be made shows up as the save's own failure, when the file cannot be made in it.
+void CreateFolderOf(const std::string& path) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : std::filesystem::path(path).parent_path()) {
+    partial /= part;
+    static_cast<void>(::mkdir(partial.c_str(), 0700));  // EEXIST for those already there
   }
+}
+
+// Writes the text to fd a line at a time, in text mode, flushing as each line ends. False if any step
+// failed. fd stays open: the replacement closes it.
+bool WriteLines(int fd, const std::string& text) {
+  TextFileWriter output;
+  if (!output.OpenDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0))) return false;
   bool ok = true;
   for (std::size_t start = 0; ok && start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;  // every line of the text ends with LF
@@ -49,23 +62,13 @@ std::string SettingsText(const PlayerConfig& players, const DisplayOptions& disp
 }
 
 std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
-                                                 const DisplayOptions& display, SettingsOutput& output) {
-  const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
-  const std::string text = SettingsText(players, display);
-  ReplacementFile file(SettingsSavePolicy);
-  if (file.Open(path) != 0) return failure;
-  if (file.HowWritten() != ReplacementFile::Way::InPlace) {
-    if (!WriteLines(output, file.PathToWrite(), text)) return failure;
-    if (file.Commit() == 0) return std::nullopt;
-    if (file.HowWritten() != ReplacementFile::Way::InPlace) return failure;
-  }
-  return file.Rewrite(TextModeBytes(text)) == 0 ? std::nullopt : std::optional<SettingsMessage>(failure);
-}
-
-std::optional<SettingsMessage> WriteSettingsFile(const std::string& path, const PlayerConfig& players,
                                                  const DisplayOptions& display) {
-  TextFileSettingsOutput output;
-  return WriteSettingsFile(path, players, display, output);
+  const SettingsMessage failure{SettingsMessage::Kind::ErrorBox, SaveFailureText};
+  CreateFolderOf(path);
+  ReplacementFile file(SettingsSavePolicy);
+  if (file.Open(path) != 0 || !WriteLines(file.Descriptor(), SettingsText(players, display))) return failure;
+  if (file.Commit() != 0) return failure;
+  return std::nullopt;
 }
 
 }  // namespace quarnel

@@ -3,7 +3,8 @@
 //
 //   fault_probe to-hex SRC DEST    the converter window's conversion, no question asked
 //   fault_probe to-bin SRC DEST
-//   fault_probe settings PATH      saves settings that differ from the defaults
+//   fault_probe settings PATH      saves settings that differ from the defaults; the faults end with the
+//                                  save, so that what it says reaches standard error
 //   fault_probe settings-read PATH reads settings (exit 0: read without a message)
 //   fault_probe replace PATH       replaces PATH by the settings save's way with a line of text, and
 //                                  names the system's error of a failure
@@ -32,6 +33,7 @@
 #include "platform/Dialogs.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSavePolicy.h"
 #include "tests/hexconv/ScriptedHost.h"
 
 namespace quarnel {
@@ -42,11 +44,14 @@ constexpr int OwnError = 1;
 constexpr int CountWrong = 2;
 constexpr int Usage = 64;
 
-// quarnel_fault_arm is defined by the fault library when it is preloaded, and absent otherwise. It is
-// looked up at run time: a linker may settle a weak reference of the program itself to nothing.
-void Arm() {
-  if (auto* arm = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "quarnel_fault_arm"))) arm();
+// quarnel_fault_arm and quarnel_fault_disarm are defined by the fault library when it is preloaded, and
+// absent otherwise. They are looked up at run time: a linker may settle a weak reference of the program
+// itself to nothing.
+void Call(const char* name) {
+  if (auto* call = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, name))) call();
 }
+void Arm() { Call("quarnel_fault_arm"); }
+void Disarm() { Call("quarnel_fault_disarm"); }
 
 int Conversion(bool toHex, const std::string& source, const std::string& destination) {
   ScriptedHost host;
@@ -65,8 +70,10 @@ int SaveSettings(const std::string& path) {
   const DisplayOptions display{false, false, true};
   Arm();
   const std::optional<SettingsMessage> message = WriteSettingsFile(path, players, display);
+  Disarm();
   if (!message) return Success;
-  std::fprintf(stderr, "box: %s\n", message->text.c_str());
+  const bool box = message->kind == SettingsMessage::Kind::ErrorBox;
+  std::fprintf(stderr, "%s: %s\n", box ? "box" : "error", message->text.c_str());
   return OwnError;
 }
 
@@ -83,11 +90,10 @@ int Replace(const std::string& path) {
   ReplacementFile file(SettingsSavePolicy);
   Arm();
   int error = file.Open(path);
-  if (error == 0 && file.HowWritten() != ReplacementFile::Way::InPlace) {
+  if (error == 0) {
     const bool written = ::write(file.Descriptor(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
     error = written ? file.Commit() : errno;
   }
-  if (error != 0 && file.HowWritten() == ReplacementFile::Way::InPlace) error = file.Rewrite(text);
   if (error == 0) return Success;
   std::fprintf(stderr, "error: %s\n", std::strerror(error));
   return OwnError;

@@ -19,8 +19,13 @@
 // fails, with any of the errors above or EOPNOTSUPP, EPERM, EINVAL or ENOSYS. Two names stand for a
 // kind of call: "O_TMPFILE", an open that makes an unnamed file, and "fsync-folder", a sync of a folder.
 //
+// With QUARNEL_FAULT_PARTIAL=1, the first write to fail (call k of QUARNEL_FAULT_CALL) takes the first
+// half of its bytes instead and reports them written, as a disk that fills up part way does; with
+// QUARNEL_FAULT_ONLY the writes after it fail as planned. It is logged as a failed call.
+//
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
-// quarnel_fault_arm() (a test program that wants its own start-up left alone). Everything else goes
+// quarnel_fault_arm() (a test program that wants its own start-up left alone); it stops, and nothing
+// fails any more, when the program calls quarnel_fault_disarm(). Everything else goes
 // straight to the next definition (the C library, or the sanitizer runtime in front of it).
 //
 // This library is built without sanitizers: a sanitized binary started with it preloaded needs
@@ -55,10 +60,12 @@ struct Plan {
   std::string only;  // ",name,name," of QUARNEL_FAULT_ONLY; empty: every call counts
   const char* log = nullptr;
   bool armed = false;
+  bool partial = false;  // QUARNEL_FAULT_PARTIAL
 };
 
 std::atomic<long> calls{0};
 std::atomic<bool> armed{false};
+std::atomic<bool> disarmed{false};
 
 const Plan& ThePlan() {
   static const Plan plan = [] {
@@ -86,6 +93,8 @@ const Plan& ThePlan() {
     if (const char* only = std::getenv("QUARNEL_FAULT_ONLY")) p.only = "," + std::string(only) + ",";
     const char* wait = std::getenv("QUARNEL_FAULT_WAIT_ARM");
     p.armed = wait == nullptr || std::strcmp(wait, "1") != 0;
+    const char* partial = std::getenv("QUARNEL_FAULT_PARTIAL");
+    p.partial = partial != nullptr && std::strcmp(partial, "1") == 0;
     return p;
   }();
   return plan;
@@ -138,16 +147,18 @@ bool Listed(const Plan& plan, const char* name) {
 }
 
 // True when this call is the one to fail; errno is then set to the planned error. fd: the descriptor
-// the call works on, or -1; kindName: the name of the kind of call it is, if it has one.
-bool Fails(const char* call, unsigned kind, int fd, const char* kindName = nullptr) {
+// the call works on, or -1; kindName: the name of the kind of call it is, if it has one; first, if
+// given, tells whether it is the first call to fail.
+bool Fails(const char* call, unsigned kind, int fd, const char* kindName = nullptr, bool* first = nullptr) {
   const Plan& plan = ThePlan();
-  if (plan.target <= 0 || !(plan.armed || armed.load())) return false;
+  if (plan.target <= 0 || !(plan.armed || armed.load()) || disarmed.load()) return false;
   const bool onlySome = !plan.only.empty();
   if (onlySome ? !Listed(plan, call) && !Listed(plan, kindName) : !Applies(kind, plan.error)) return false;
   const long k = calls.fetch_add(1) + 1;
   if (onlySome ? k < plan.target : k != plan.target) return false;
   Record(k, call, fd);
   errno = plan.error;
+  if (first != nullptr) *first = k == plan.target;
   return true;
 }
 
@@ -217,6 +228,10 @@ const char* SyncKind(int fd) {
 extern "C" {
 
 void quarnel_fault_arm() { armed.store(true); }
+void quarnel_fault_disarm() {
+  armed.store(false);
+  disarmed.store(true);
+}
 
 #define QUARNEL_FORWARD(ret, name, params, args, kind, fd) \
   ret name params {                                        \
@@ -279,7 +294,13 @@ QUARNEL_FORWARD(ssize_t, read, (int fd, void* buf, size_t n), (fd, buf, n), Stre
 QUARNEL_FORWARD(ssize_t, pread, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
 QUARNEL_FORWARD(ssize_t, pread64, (int fd, void* buf, size_t n, off_t at), (fd, buf, n, at), Stream, fd)
 QUARNEL_FORWARD(ssize_t, readv, (int fd, const struct iovec* v, int n), (fd, v, n), Stream, fd)
-QUARNEL_FORWARD(ssize_t, write, (int fd, const void* buf, size_t n), (fd, buf, n), Write | Stream, fd)
+ssize_t write(int fd, const void* buf, size_t n) {
+  static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  bool first = false;
+  if (!Fails("write", Write | Stream, fd, nullptr, &first)) return real(fd, buf, n);
+  if (!(first && ThePlan().partial && n > 1)) return -1;
+  return real(fd, buf, n / 2);
+}
 QUARNEL_FORWARD(ssize_t, pwrite, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
 QUARNEL_FORWARD(ssize_t, pwrite64, (int fd, const void* buf, size_t n, off_t at), (fd, buf, n, at), Write | Stream, fd)
 QUARNEL_FORWARD(ssize_t, writev, (int fd, const struct iovec* v, int n), (fd, v, n), Write | Stream, fd)

@@ -1,5 +1,5 @@
-// The whole-file replacement under both of the program's policies: what each keeps of the old file,
-// what a target that appears meanwhile gets, and that nothing but the target is ever left.
+// The whole-file replacement under a policy of each identity: what each keeps of the old file, what a
+// target that appears meanwhile gets, and that nothing but the target is ever left.
 #include "files/ReplacementFile.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,22 @@ using Existing = ReplacementFile::Existing;
 using Temporary = ReplacementFile::Temporary;
 using Way = ReplacementFile::Way;
 
+// A policy of each identity, its other fields as the program's caller of that identity sets them: the
+// settings save keeps the user's file, the command line replaces its output's name.
+constexpr ReplacementPolicy SettingsSavePolicy{
+    .identity = ReplacementPolicy::Identity::KeepFile,
+    .followDanglingLinks = true,
+    .sync = true,
+    .fixedTemporaryName = true,
+};
+constexpr ReplacementPolicy CommandLineOutputPolicy{
+    .identity = ReplacementPolicy::Identity::ReplaceName,
+    .followDanglingLinks = false,
+    .sync = false,
+    .fixedTemporaryName = false,
+    .temporaryPrefix = ".output-",
+};
+
 // What stands at the target's name before Open().
 enum class Before {
   Nothing,
@@ -39,8 +55,8 @@ struct PolicyCase {
   const ReplacementPolicy& policy;
   Before before;
   Existing existing;
-  Way way;             // how Open() has the bytes written
-  int commit;          // what Commit() returns (no Commit for Way::InPlace)
+  Way way;             // how Open() has the bytes written, and Commit() writes them
+  int commit;          // what Commit() returns
   const char* target;  // the bytes at the target afterwards
   const char* twin;    // the bytes at "twin" afterwards, for Before::HardLinked
   bool sameFile;       // the target is still the file it was (same inode)
@@ -107,13 +123,12 @@ TEST_P(ReplacementPolicyTest, EachPolicyKeepsWhatItSays) {
   ReplacementFile file(c.policy, std::get<1>(GetParam()));
   ASSERT_EQ(file.Open(target), 0);
   ASSERT_EQ(file.HowWritten(), c.way);
-  if (c.way == Way::InPlace) {
-    EXPECT_EQ(file.Rewrite("new"), 0);
-  } else {
-    WriteAll(file, "new");
-    if (c.before == Before::AppearsLater) WriteBytes(target, "theirs");
-    EXPECT_EQ(file.Commit(c.existing), c.commit);
-  }
+  // Written in two pieces, as a caller that streams its bytes writes them, whatever the way.
+  WriteAll(file, "ne");
+  WriteAll(file, "w");
+  if (c.before == Before::AppearsLater) WriteBytes(target, "theirs");
+  EXPECT_EQ(file.Commit(c.existing), c.commit);
+  EXPECT_EQ(file.HowWritten(), c.way);
 
   EXPECT_EQ(ReadBytes(target), c.target);
   if (c.twin != nullptr) {
@@ -183,6 +198,11 @@ TEST_P(ReplacementEndTest, TheSignalHookRemovesOnlyARandomTemporaryName) {
   ASSERT_EQ(file.Open(PathOf("target")), 0);
   WriteAll(file, "new");
   ASSERT_EQ(Names().size(), 2u);
+  // A random name begins as the caller's policy says.
+  if (!Policy().fixedTemporaryName) {
+    const std::string temporary = *Names().begin() == "target" ? *Names().rbegin() : *Names().begin();
+    EXPECT_EQ(temporary.rfind(Policy().temporaryPrefix, 0), 0u) << temporary;
+  }
 
   ReplacementFile::RemoveTemporaryOnSignal();
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "settings/SettingsFile.h"
-#include "settings/SettingsOutput.h"
 #include "tests/settings/SettingsFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -123,105 +122,16 @@ TEST_F(SettingsWriteFile, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
   EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, "real.cfg"}));
 }
 
-// The real output reports a full disk where the bytes go out, rather than claiming success.
-TEST_F(SettingsWriteFile, RealOutputReportsAFullDisk) {
-  TextFileSettingsOutput output;
-  ASSERT_TRUE(output.Open("/dev/full"));
-  output.Write("QRNConfig1.0\n");
-  EXPECT_FALSE(output.Flush());
-  EXPECT_FALSE(output.Close());
-}
-
-// Wraps the real output and fails at one chosen step; a failing write first lets half its text out, as
-// a disk that fills up part way would.
-class FailingOutput final : public SettingsOutput {
- public:
-  enum class Step { Open, Write, Flush, Close, FullDisk };
-  FailingOutput(Step step, int nth) : step_(step), nth_(nth) {}
-
-  bool Open(const std::string& path) override {
-    if (step_ == Step::Open) return false;
-    return real_.Open(step_ == Step::FullDisk ? "/dev/full" : path);
-  }
-  bool Write(std::string_view text) override {
-    if (step_ == Step::Write && ++writes_ == nth_) {
-      real_.Write(text.substr(0, text.size() / 2));
-      real_.Flush();
-      failed_ = true;
-    }
-    return !failed_ && real_.Write(text);
-  }
-  bool Flush() override {
-    if (step_ == Step::Flush && ++flushes_ == nth_) failed_ = true;
-    return !failed_ && real_.Flush();
-  }
-  bool Close() override {
-    const bool closed = real_.Close();
-    return step_ != Step::Close && !failed_ && closed;
-  }
-
- private:
-  TextFileSettingsOutput real_;
-  Step step_;
-  int nth_;
-  int writes_ = 0;
-  int flushes_ = 0;
-  bool failed_ = false;
-};
-
-struct FailCase {
-  const char* name;
-  FailingOutput::Step step;
-  int nth;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailCase& c) { return out << c.name; }
-
-const FailCase FailCases[] = {
-    {"Open", FailingOutput::Step::Open, 1},         {"FirstWrite", FailingOutput::Step::Write, 1},
-    {"LastWrite", FailingOutput::Step::Write, 4},   {"SecondFlush", FailingOutput::Step::Flush, 2},
-    {"LastFlush", FailingOutput::Step::Flush, 4},   {"Close", FailingOutput::Step::Close, 1},
-    {"FullDisk", FailingOutput::Step::FullDisk, 1},
-};
-
-class SettingsSaveFailureTest : public test::SettingsFolder, public ::testing::WithParamInterface<FailCase> {};
-
-TEST_P(SettingsSaveFailureTest, ShowsSaveMessageAndLeavesOldFileWhole) {
-  WriteBytes(settings_, OldFile);
-  FailingOutput output(GetParam().step, GetParam().nth);
-
-  const auto message = WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{}, output);
-
-  ASSERT_TRUE(message.has_value());
-  EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
-  EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_EQ(ReadBytes(settings_), OldFile);
-  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SettingsSaveFailureTest, ::testing::ValuesIn(FailCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 using SettingsSaveFailure = test::SettingsFolder;
 
-// The same output passing every step saves normally, so the failures above come from the steps.
-TEST_F(SettingsSaveFailure, WrapperThatNeverFailsSaves) {
-  WriteBytes(settings_, OldFile);
-  FailingOutput output(FailingOutput::Step::Write, 5);
-
-  EXPECT_EQ(WriteSettingsFile(settings_, PlayerConfig{}, DisplayOptions{}, output), std::nullopt);
-  EXPECT_EQ(ReadBytes(settings_), "QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
-}
-
-TEST_F(SettingsSaveFailure, MissingFolderShowsSaveMessage) {
-  const std::string path = PathOf("missing/settings.cfg");
-
-  const auto message = WriteSettingsFile(path, PlayerConfig{}, DisplayOptions{});
+// The real writing reports a full disk where the bytes go out, rather than claiming success. (Failures
+// at each step of the writing, made on purpose, are in tests/faults/SettingsSaveFailureTest.cpp.)
+TEST_F(SettingsSaveFailure, RealWritingReportsAFullDisk) {
+  const auto message = WriteSettingsFile("/dev/full", PlayerConfig{}, DisplayOptions{});
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(message->kind, SettingsMessage::Kind::ErrorBox);
   EXPECT_EQ(message->text, SaveFailureText);
-  EXPECT_TRUE(Names().empty());
 }
 
 // A folder in the file's place is never replaced: the save shows its message and leaves nothing behind.

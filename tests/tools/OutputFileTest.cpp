@@ -39,6 +39,11 @@ TEST_P(OutputFileTest, TheNewFileAppearsOnlyWhenCommitted) {
   EXPECT_FALSE(output.WritesStraight());
   WriteAll(output, "new");
   EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
+  // A named temporary file says which program left it, should the run be killed outright.
+  if (GetParam() == Temporary::Named) {
+    ASSERT_EQ(Names().size(), 1u);
+    EXPECT_EQ(Names().begin()->rfind(".quarnel-hex-", 0), 0u) << *Names().begin();
+  }
   ASSERT_EQ(output.Commit(false), 0);
   EXPECT_EQ(ReadBytes(PathOf("out")), "new");
   EXPECT_EQ(Names(), std::set<std::string>{"out"});

@@ -5,9 +5,7 @@
 #include <QLayout>
 #include <QMenu>
 
-#include <sys/stat.h>
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include "platform/Dialogs.h"
@@ -16,20 +14,6 @@
 #include "ui/main/BoardView.h"
 
 namespace quarnel {
-
-namespace {
-
-// Makes the folders of path that are missing, private to the user as a configuration folder should be.
-// A folder that cannot be made shows up as the save's own failure.
-void CreateFolderOf(const std::string& path) {
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : std::filesystem::path(path).parent_path()) {
-    partial /= part;
-    static_cast<void>(::mkdir(partial.c_str(), 0700));  // EEXIST for those already there
-  }
-}
-
-}  // namespace
 
 TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -170,7 +154,6 @@ void TQRNForm::LoadSettings() {
 }
 
 void TQRNForm::SaveSettings() {
-  CreateFolderOf(settingsPath_);
   if (const auto message = WriteSettingsFile(settingsPath_, CurrentPlayerConfig(), CurrentDisplayOptions())) {
     ShowSettingsMessage(*message);
   }
