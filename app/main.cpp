@@ -15,10 +15,10 @@
 #include "app/AttachExtractSrcForm.h"
 #include "app/DisplayCheck.h"
 #include "app/GameCommandLine.h"
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
 #include "platform/EndSignals.h"
 #include "platform/QtTranslations.h"
+#include "ui/converter/TBinToHexForm.h"
 #include "ui/main/TQRNForm.h"
 
 namespace {

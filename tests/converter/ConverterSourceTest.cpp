@@ -7,9 +7,9 @@
 #include <QSpinBox>
 
 #include "ConverterWindowFixture.h"
-#include "hexconv/ui/DestinationProposal.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/WholeFile.h"
+#include "ui/converter/DestinationProposal.h"
 
 namespace quarnel::test {
 namespace {

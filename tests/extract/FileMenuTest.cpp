@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include "app/AttachExtractSrcForm.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace quarnel {
 namespace {

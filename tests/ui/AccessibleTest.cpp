@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/BoardSpeech.h"
 
 namespace quarnel::test {

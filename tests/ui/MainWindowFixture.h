@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/main/TQRNForm.h"
 

@@ -9,8 +9,8 @@
 #include <QWindow>
 
 #include "MainWindowFixture.h"
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 namespace quarnel::test {
 namespace {

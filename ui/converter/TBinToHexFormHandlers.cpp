@@ -7,10 +7,10 @@
 #include "files/FileFacts.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
-#include "hexconv/ui/DestinationProposal.h"
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Cursors.h"
 #include "platform/Events.h"
+#include "ui/converter/DestinationProposal.h"
+#include "ui/converter/TBinToHexForm.h"
 
 namespace quarnel {
 

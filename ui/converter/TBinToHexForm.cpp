@@ -1,5 +1,5 @@
 // The converter window's construction: its layout, colours, focus order and connections.
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,11 +9,11 @@
 #include <QSpinBox>
 
 #include "hexconv/HexFormat.h"
-#include "hexconv/ui/ConverterIcon.h"
 #include "platform/ButtonFace.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowRole.h"
+#include "ui/converter/ConverterIcon.h"
 
 namespace quarnel {
 
