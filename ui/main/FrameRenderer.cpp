@@ -19,12 +19,12 @@ const QColor Black(0, 0, 0);
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(const Rect& board, const Rect (&cells)[CellCount])
-    : board_(board), font8_(StandInFont(8)), font10_(StandInFont(10)), font14_(StandInFont(14)) {
-  std::copy(std::begin(cells), std::end(cells), cells_);
+FrameRenderer::FrameRenderer(const BoardLayout& board)
+    : board_(board.boardRect), font8_(StandInFont(8)), font10_(StandInFont(10)), font14_(StandInFont(14)) {
+  std::copy(std::begin(board.cellRects), std::end(board.cellRects), cells_);
   backBuffer = QImage(0, 0, QImage::Format_RGB32);
   // The grid is enlarged pixel for pixel (no smoothing), then its white becomes transparent.
-  QImage grid(board.Right - board.Left, board.Bottom - board.Top, QImage::Format_RGB32);
+  QImage grid(board_.Right - board_.Left, board_.Bottom - board_.Top, QImage::Format_RGB32);
   {
     QPainter painter(&grid);
     painter.drawImage(QRect(0, 0, grid.width(), grid.height()), GridPicture());
