@@ -1,6 +1,6 @@
 #pragma once
-// The colour of a text a window shows, as 8-bit RGB, and the one colour every window shares. No Qt here:
-// a core that decides a text's colour (the converter's outcome texts, hexconv/WindowTexts.h) and the
+// The colour of a text a window shows, as 8-bit RGB, and the colour two windows share. No Qt here: a
+// core that decides a text's colour (the converter's outcome texts, hexconv/WindowTexts.h) and the
 // windows that paint it use the same definitions; platform/QtColour.h turns one into a QColor.
 
 #include <cstdint>
