@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "extract/TExtractSrcForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/TQRNForm.h"
 
 namespace quarnel {

@@ -26,7 +26,7 @@ class WindowHarness {
     QDir::setCurrent(folder_.path());
     form = std::make_unique<TQRNForm>();
     form->show();
-    while (form->framesDrawn == 0) QCoreApplication::processEvents();
+    while (form->Frames().framesDrawn == 0) QCoreApplication::processEvents();
   }
   ~WindowHarness() {
     form.reset();
@@ -44,15 +44,15 @@ void BM_DrawFrame(benchmark::State& bench) {
   WindowHarness harness;
   TQRNForm& form = *harness.form;
   // A busy frame: five marks, the status line, the statistics and the counter.
-  form.state.matchStarted = true;
-  form.state.xToMove = false;
-  form.state.showStats = true;
-  form.state.showFrames = true;
+  form.State().matchStarted = true;
+  form.State().xToMove = false;
+  form.State().showStats = true;
+  form.State().showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
-    PlaceMark(form.state.board, cell, mark);
+    PlaceMark(form.State().board, cell, mark);
   }
-  form.state.evalTotal = 123456;
-  form.state.evalMax = 55294;
+  form.State().evalTotal = 123456;
+  form.State().evalMax = 55294;
   for (auto _ : bench) form.DrawFrame();
   bench.counters["frames"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
@@ -63,15 +63,15 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_DrawFrameNewNumbers(benchmark::State& bench) {
   WindowHarness harness;
   TQRNForm& form = *harness.form;
-  form.state.matchStarted = true;
-  form.state.showStats = true;
-  form.state.showFrames = true;
+  form.State().matchStarted = true;
+  form.State().showStats = true;
+  form.State().showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
-    PlaceMark(form.state.board, cell, mark);
+    PlaceMark(form.State().board, cell, mark);
   }
   for (auto _ : bench) {
-    form.state.evalThisMove = (form.state.evalThisMove + 7919) % 60000;
-    form.state.evalTotal += form.state.evalThisMove;
+    form.State().evalThisMove = (form.State().evalThisMove + 7919) % 60000;
+    form.State().evalTotal += form.State().evalThisMove;
     form.DrawFrame();
   }
 }
@@ -81,9 +81,9 @@ void BM_ContinuousPlay(benchmark::State& bench) {
   constexpr int GamesPerRun = 200;
   WindowHarness harness;
   TQRNForm& form = *harness.form;
-  form.Computer1->trigger();
-  form.DelayNone1->trigger();  // O is the computer at Smart Alec already
-  form.ShowFramesDrawn1->trigger();
+  form.Menu().Computer1->trigger();
+  form.Menu().DelayNone1->trigger();  // O is the computer at Smart Alec already
+  form.Menu().ShowFramesDrawn1->trigger();
   std::int64_t games = 0;
   std::int64_t frames = 0;
   for (auto _ : bench) {
@@ -91,12 +91,12 @@ void BM_ContinuousPlay(benchmark::State& bench) {
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (form.state.gamesPlayed >= GamesPerRun) form.EndGame1Click();
+      if (form.State().gamesPlayed >= GamesPerRun) form.EndGame1Click();
     });
     watch.start();
     form.PlayContinuous1Click();
-    games += form.state.gamesPlayed;
-    frames += form.framesDrawn;
+    games += form.State().gamesPlayed;
+    frames += form.Frames().framesDrawn;
   }
   bench.counters["games"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
   bench.counters["frames_per_game"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(games));
@@ -107,7 +107,7 @@ BENCHMARK(BM_ContinuousPlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WindowToFirstFrame(benchmark::State& bench) {
   for (auto _ : bench) {
     auto harness = std::make_unique<WindowHarness>();
-    benchmark::DoNotOptimize(harness->form->framesDrawn);
+    benchmark::DoNotOptimize(harness->form->Frames().framesDrawn);
     bench.PauseTiming();
     harness.reset();
     QCoreApplication::processEvents();

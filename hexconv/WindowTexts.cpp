@@ -40,43 +40,43 @@ WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& pr
                                    " - Bin bytes written: " + std::to_string(report.written);
         // The text ran out before its marker: whole, or cut short on the way here. Nothing tells which.
         if (report.outcome == ConversionOutcome::EndMarkerMissing) {
-          return Progress(result + EndMarkerMissingNote, WindowTexts::YellowColour);
+          return Progress(result + EndMarkerMissingNote, WindowTexts::WarningColour);
         }
         return Progress(result);
       }
       const std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(report.written);
       if (report.outcome == ConversionOutcome::CountNotCorrect) {
-        return Progress(result + " (count NOT correct)", WindowTexts::YellowColour);
+        return Progress(result + " (count NOT correct)", WindowTexts::WarningColour);
       }
       return Progress(result + " (correct count)");
     }
     case ConversionOutcome::SourceMissing:
       return Refusal("Source file not found: " + path + "\n\nConversion aborted.",
-                     "Process aborted. No source file found.", WindowTexts::YellowColour);
+                     "Process aborted. No source file found.", WindowTexts::WarningColour);
     case ConversionOutcome::SameFile:
       return Refusal("Source and destination are the same file:\n\n" + path + "\n\nConversion aborted.",
-                     "Process aborted. Destination is the source file.", WindowTexts::YellowColour);
+                     "Process aborted. Destination is the source file.", WindowTexts::WarningColour);
     case ConversionOutcome::Declined: {
       WindowTexts texts = Refusal("Conversion process aborted.", "Conversion aborted by user.",
-                                  WindowTexts::YellowColour);
+                                  WindowTexts::WarningColour);
       texts.boxKind = MessageKind::Plain;
       return texts;
     }
     case ConversionOutcome::SourceUnreadable:
       return Refusal(
           "Unable to open file for reading:\n\n" + path + "\n\nPlease make sure the disk / file is accessible.",
-          "Error loading source file.", WindowTexts::RedColour);
+          "Error loading source file.", WindowTexts::ErrorColour);
     case ConversionOutcome::DestinationUnopenable:
       return Refusal(
           "Unable to open / create file for writing:\n\n" + path + "\n\nPlease make sure the disk is accessible.",
-          "Error opening / creating destination file.", WindowTexts::RedColour);
+          "Error opening / creating destination file.", WindowTexts::ErrorColour);
     case ConversionOutcome::InvalidHeader:
       return Refusal("Error, source file has invalid hex file header. Process cancelled.",
-                     progressNow + " - Process stopped. Invalid or corrupt hex file.", WindowTexts::RedColour);
+                     progressNow + " - Process stopped. Invalid or corrupt hex file.", WindowTexts::ErrorColour);
     case ConversionOutcome::InvalidPairs: {
       const std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
                                 std::to_string(report.line);
-      WindowTexts texts = Refusal(where, where + " - Line value: " + report.lineText, WindowTexts::RedColour);
+      WindowTexts texts = Refusal(where, where + " - Line value: " + report.lineText, WindowTexts::ErrorColour);
       texts.progressFirst = true;
       return texts;
     }
@@ -88,7 +88,7 @@ WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& pr
           std::string("Error occured in function: ") + (toHex ? "ConvertBinToHex" : "ConvertHexToBin") + "()",
           toHex ? percent + " - Error occured. Process stopped."
                 : "Error occured at line " + std::to_string(report.line - 1) + " - Process stopped.",
-          WindowTexts::RedColour);
+          WindowTexts::ErrorColour);
       texts.standardError = report.message;
       return texts;
     }

@@ -2,27 +2,25 @@
 // The converter window's words for how a conversion ended: its boxes, and the text and colour of its
 // progress field. No Qt here; the window shows them, the tests' host records them.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/TextColour.h"
 #include "hexconv/ConversionOutcome.h"
 
 namespace quarnel {
 
 struct WindowTexts {
-  struct Colour {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Colour&, const Colour&) = default;
-  };
+  using Colour = TextColour;
   // Text colours of the progress field. The window sets BusyColour before a conversion starts; an
-  // outcome only ever switches to the other two.
-  static constexpr Colour BusyColour{34, 170, 238};
-  static constexpr Colour YellowColour{255, 255, 0};
-  static constexpr Colour RedColour{255, 0, 0};
+  // outcome only ever switches to one of the other two.
+  static constexpr Colour BusyColour = InfoColour;
+  // Yellow: refused before it began (no source, the source as destination, declined), a count that is
+  // off, a text cut short.
+  static constexpr Colour WarningColour{255, 255, 0};
+  // Red: a file that would not open, a hex text found invalid, a conversion that failed on the way.
+  static constexpr Colour ErrorColour{255, 0, 0};
   // The progress field's text while a conversion starts.
   inline static const char* const PreparingText = "Preparing to convert...";
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 #include "ui/main/TQRNForm.h"
@@ -68,8 +68,8 @@ TEST_F(SettingsFolderTest, FirstSaveMakesThePrivateFoldersAndWritesTheFileThere)
   CreateForm();
   EXPECT_EQ(form->CurrentPlayerConfig(), PlayerConfig{}) << "no file yet: the defaults";
   EXPECT_FALSE(fs::exists(home.Path() / ".config")) << "starting makes no folder";
-  form->SaveConfigOnExit1->trigger();
-  form->Exit1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
+  form->Menu().Exit1->trigger();
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_EQ(ReadBytes(settingsPath), DefaultFile);
   for (const char* folder : {".config", ".config/quarnel"}) {
@@ -83,7 +83,7 @@ TEST_F(SettingsFolderTest, FirstSaveMakesThePrivateFoldersAndWritesTheFileThere)
 
 TEST_F(SettingsFolderTest, ExitWithoutSavingMakesNoFolder) {
   CreateForm();
-  form->Exit1->trigger();
+  form->Menu().Exit1->trigger();
   EXPECT_EQ(home.Names(), std::set<std::string>{});
 }
 
@@ -92,13 +92,13 @@ TEST_F(SettingsFolderTest, ReadsTheGivenFileAndSavesOverItInItsFolder) {
   ::chmod(home.PathOf(".config").c_str(), 0755);
   WriteBytes(settingsPath, "QRNConfig1.0\r\n011\r\n100\r\n001\r\n");
   CreateForm();
-  EXPECT_TRUE(form->Computer1->isChecked());
-  EXPECT_TRUE(form->Laddy1->isChecked());
-  EXPECT_TRUE(form->Human2->isChecked());
-  EXPECT_TRUE(form->DelayNone1->isChecked());
-  form->Human1->trigger();
-  form->SaveConfigOnExit1->trigger();
-  form->Exit1->trigger();
+  EXPECT_TRUE(form->Menu().Computer1->isChecked());
+  EXPECT_TRUE(form->Menu().Laddy1->isChecked());
+  EXPECT_TRUE(form->Menu().Human2->isChecked());
+  EXPECT_TRUE(form->Menu().DelayNone1->isChecked());
+  form->Menu().Human1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
+  form->Menu().Exit1->trigger();
   EXPECT_TRUE(dialogs.Shown().empty());
   EXPECT_EQ(ReadBytes(settingsPath), "QRNConfig1.0\r\n101\r\n100\r\n001\r\n");
   EXPECT_EQ(NamesIn(home.Path() / ".config/quarnel"), std::set<std::string>{"settings.cfg"});
@@ -110,14 +110,14 @@ TEST_F(SettingsFolderTest, ReadsTheGivenFileAndSavesOverItInItsFolder) {
 TEST_F(SettingsFolderTest, AFolderThatCannotBeMadeShowsTheSaveError) {
   WriteBytes(home.PathOf(".config"), "a file where the folder should be");
   CreateForm();
-  form->SaveConfigOnExit1->trigger();
-  form->Exit1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
+  form->Menu().Exit1->trigger();
   // Start-up may already have said that the file cannot be opened; the save's own box comes last.
   ASSERT_FALSE(dialogs.Texts().empty());
   EXPECT_EQ(dialogs.Texts().back(),
             "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
             "write protected.");
-  EXPECT_TRUE(form->state.exiting) << "the exit goes on";
+  EXPECT_TRUE(form->State().exiting) << "the exit goes on";
   EXPECT_EQ(ReadBytes(home.PathOf(".config")), "a file where the folder should be");
 }
 

@@ -293,9 +293,9 @@ TEST_P(OutcomeTest, ProgressFieldTellsTheOutcomeInItsColour) {
   EXPECT_EQ(ScreenCursor(), CursorShape::Default);
 }
 
-const Colour Busy = WindowTexts::BusyColour;
-const Colour Yellow = WindowTexts::YellowColour;
-const Colour RedText = WindowTexts::RedColour;
+const Colour BusyText = WindowTexts::BusyColour;
+const Colour WarningText = WindowTexts::WarningColour;
+const Colour ErrorText = WindowTexts::ErrorColour;
 
 std::function<void(OutcomeTest&)> Destination(const std::string& name) {
   return [name](OutcomeTest& t) { t.ChooseDestination(name.front() == '/' ? name : t.PathOf(name)); };
@@ -305,37 +305,37 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeTest,
     ::testing::Values(
         OutcomeCase{"hex completed", false, nullptr, "a.bin", "abc",
-                    "100% - Process completed. Hex bytes written: 6 (correct count)", Busy},
+                    "100% - Process completed. Hex bytes written: 6 (correct count)", BusyText},
         OutcomeCase{"hex of an empty file", false, nullptr, "e.bin", "",
-                    "100% - Process completed. Hex bytes written: 0 (correct count)", Busy},
+                    "100% - Process completed. Hex bytes written: 0 (correct count)", BusyText},
         OutcomeCase{"source gone", false, [](OutcomeTest& t) { std::filesystem::remove(t.PathOf("a.bin")); }, "a.bin",
-                    "abc", "Process aborted. No source file found.", Yellow},
+                    "abc", "Process aborted. No source file found.", WarningText},
         OutcomeCase{"overwrite cancelled", false,
                     [](OutcomeTest& t) {
                       t.Write("a.hex.txt", "old");
                       t.Dialogs().AnswerMessage(MessageResult::Cancel);
                     },
-                    "a.bin", "abc", "Conversion aborted by user.", Yellow},
+                    "a.bin", "abc", "Conversion aborted by user.", WarningText},
         OutcomeCase{"destination is the source", false, Destination("a.bin"), "a.bin", "abc",
-                    "Process aborted. Destination is the source file.", Yellow},
+                    "Process aborted. Destination is the source file.", WarningText},
         OutcomeCase{"destination folder missing", false, Destination("no/such/folder/a.hex.txt"), "a.bin", "abc",
-                    "Error opening / creating destination file.", RedText},
+                    "Error opening / creating destination file.", ErrorText},
         OutcomeCase{"disk full", false, Destination("/dev/full"), "a.bin", "abc",
-                    "0% - Error occured. Process stopped.", RedText},
+                    "0% - Error occured. Process stopped.", ErrorText},
         OutcomeCase{"binary completed", true, nullptr, "hi.hex.txt", Header + "\r\nhi.bin\r\n4869\r\r\n21\r\nZZ",
-                    "Process completed - Lines converted: 4 - Bin bytes written: 3", Busy},
+                    "Process completed - Lines converted: 4 - Bin bytes written: 3", BusyText},
         OutcomeCase{
             "binary cut short", true, nullptr, "cut.hex.txt", Header + "\r\ncut.bin\r\n4869\r\r\n21",
             "Process completed - Lines converted: 4 - Bin bytes written: 3 (end marker ZZ missing: the text may "
             "be cut short)",
-            Yellow},
+            WarningText},
         OutcomeCase{"header changed after choosing", true,
                     [](OutcomeTest& t) { t.Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ"); }, "hi.hex.txt",
                     Header + "\r\nhi.bin\r\nZZ",
-                    "Preparing to convert... - Process stopped. Invalid or corrupt hex file.", RedText},
-        OutcomeCase{"odd-length line", true, nullptr, "odd.hex.txt",
-                    Header + "\r\nodd.bin\r\n4869\r\r\n4869\r\r\nABC\r\nZZ",
-                    "Error - Process cancelled. Invalid hex pairs encountered at line: 5 - Line value: ABC", RedText}),
+                    "Preparing to convert... - Process stopped. Invalid or corrupt hex file.", ErrorText},
+        OutcomeCase{
+            "odd-length line", true, nullptr, "odd.hex.txt", Header + "\r\nodd.bin\r\n4869\r\r\n4869\r\r\nABC\r\nZZ",
+            "Error - Process cancelled. Invalid hex pairs encountered at line: 5 - Line value: ABC", ErrorText}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) {
       std::string name;
       for (const char* p = info.param.label; *p != '\0'; ++p) {

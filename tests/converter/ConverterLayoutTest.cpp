@@ -13,8 +13,8 @@
 #include <set>
 
 #include "ConverterWindowFixture.h"
-#include "hexconv/ui/ConverterIcon.h"
 #include "tests/support/WholeFile.h"
+#include "ui/converter/ConverterIcon.h"
 
 namespace quarnel::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <QSpinBox>
 
 #include "ConverterWindowFixture.h"
-#include "hexconv/ui/DestinationProposal.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/WholeFile.h"
+#include "ui/converter/DestinationProposal.h"
 
 namespace quarnel::test {
 namespace {
@@ -137,7 +137,7 @@ TEST_F(ConverterWindowTest, AFileThatReportsNoSizeConvertsWholeWithAWrongCount) 
   form->ConvertToHexBtn->click();
   EXPECT_EQ(form->ProgressEdit->text().toStdString(), "100% - Process completed. Hex bytes written: " +
                                                           std::to_string(2 * content.size()) + " (count NOT correct)");
-  EXPECT_EQ(form->ProgressColour(), WindowTexts::YellowColour);
+  EXPECT_EQ(form->ProgressColour(), WindowTexts::WarningColour);
   EXPECT_TRUE(TakeTexts().empty());
 
   ChooseSource(PathOf("cmdline.hex.txt"));

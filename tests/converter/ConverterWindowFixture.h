@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Dialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "ui/converter/TBinToHexForm.h"
 
 class QWidget;
 

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "ShellCommand.h"
-#include "extract/TExtractSrcForm.h"
 #include "platform/Cursors.h"
-#include "platform/testing/ScriptedDialogs.h"
 #include "tests/support/FileKinds.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 namespace quarnel {
 namespace {
@@ -197,7 +197,7 @@ TEST_F(ExtractSrcFormTest, ExtractionWritesTheArchiveTheBuildMade) {
   const std::string listing = RunCommand("unzip -l " + Quoted(dest), status);
   ASSERT_EQ(status, 0) << listing;
   for (const char* name : {"Quarnel/CMakeLists.txt", "Quarnel/game/Board.h", "Quarnel/README.md",
-                           "Quarnel/extract/TExtractSrcForm.cpp", "Quarnel/Makefile"}) {
+                           "Quarnel/ui/extract/TExtractSrcForm.cpp", "Quarnel/Makefile"}) {
     EXPECT_NE(listing.find(std::string(" ") + name + "\n"), std::string::npos) << name;
   }
   EXPECT_EQ(listing.find("Quarnel/build/"), std::string::npos);

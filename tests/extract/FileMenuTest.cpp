@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include "app/AttachExtractSrcForm.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace quarnel {
 namespace {
@@ -18,10 +18,10 @@ TEST(FileMenu, WithoutPayloadTheExtractItemAndItsSeparatorHide) {
   TQRNForm mainWindow;
   TExtractSrcForm extractWindow(Payload{});
   AttachExtractSrcForm(mainWindow, extractWindow);
-  mainWindow.File1Click(mainWindow.File1);
-  EXPECT_FALSE(mainWindow.ExtractSourceCode1->isVisible());
-  EXPECT_FALSE(mainWindow.N5->isVisible());
-  EXPECT_TRUE(mainWindow.Exit1->isVisible());
+  mainWindow.File1Click(mainWindow.Menu().File1);
+  EXPECT_FALSE(mainWindow.Menu().ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(mainWindow.Menu().N5->isVisible());
+  EXPECT_TRUE(mainWindow.Menu().Exit1->isVisible());
 }
 
 TEST(FileMenu, WithThePayloadTheItemStaysAndShowsTheWindow) {
@@ -30,11 +30,11 @@ TEST(FileMenu, WithThePayloadTheItemStaysAndShowsTheWindow) {
   TQRNForm mainWindow;
   TExtractSrcForm extractWindow(Payload{"504B0304", 4});
   AttachExtractSrcForm(mainWindow, extractWindow);
-  mainWindow.File1Click(mainWindow.File1);
-  EXPECT_TRUE(mainWindow.ExtractSourceCode1->isVisible());
-  EXPECT_TRUE(mainWindow.N5->isVisible());
+  mainWindow.File1Click(mainWindow.Menu().File1);
+  EXPECT_TRUE(mainWindow.Menu().ExtractSourceCode1->isVisible());
+  EXPECT_TRUE(mainWindow.Menu().N5->isVisible());
   ASSERT_FALSE(extractWindow.isVisible());
-  mainWindow.ExtractSourceCode1->trigger();
+  mainWindow.Menu().ExtractSourceCode1->trigger();
   EXPECT_TRUE(extractWindow.isVisible());
   extractWindow.close();
   EXPECT_FALSE(extractWindow.isVisible());
@@ -47,13 +47,13 @@ TEST(FileMenu, FollowsThePayloadThisBuildCarries) {
   TQRNForm mainWindow;
   TExtractSrcForm extractWindow;
   AttachExtractSrcForm(mainWindow, extractWindow);
-  mainWindow.File1Click(mainWindow.File1);
+  mainWindow.File1Click(mainWindow.Menu().File1);
 #ifdef QUARNEL_PAYLOAD_ZIP
-  EXPECT_TRUE(mainWindow.ExtractSourceCode1->isVisible());
-  EXPECT_TRUE(mainWindow.N5->isVisible());
+  EXPECT_TRUE(mainWindow.Menu().ExtractSourceCode1->isVisible());
+  EXPECT_TRUE(mainWindow.Menu().N5->isVisible());
 #else
-  EXPECT_FALSE(mainWindow.ExtractSourceCode1->isVisible());
-  EXPECT_FALSE(mainWindow.N5->isVisible());
+  EXPECT_FALSE(mainWindow.Menu().ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(mainWindow.Menu().N5->isVisible());
 #endif
 }
 

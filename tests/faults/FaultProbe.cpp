@@ -26,15 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "extract/TExtractSrcForm.h"
 #include "files/ReplacementFile.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "platform/Dialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSavePolicy.h"
 #include "tests/hexconv/ScriptedHost.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 namespace quarnel {
 namespace {

@@ -130,7 +130,7 @@ TEST_F(BinToHexTest, StopLaterKeepsTheWrittenLoadsWhichConvertBackToAPrefix) {
   // Read back, it is no error; but the window says that the text may be cut short.
   ASSERT_EQ(ConvertHexToBin(back, PathOf("out.hex.txt"), PathOf("back.bin"), true), Outcome::EndMarkerMissing);
   EXPECT_TRUE(back.progress.ends_with(" (end marker ZZ missing: the text may be cut short)")) << back.progress;
-  EXPECT_EQ(back.colour, WindowTexts::YellowColour);
+  EXPECT_EQ(back.colour, WindowTexts::WarningColour);
   std::string prefix = ReadBytes(PathOf("back.bin"));
   EXPECT_GT(prefix.size(), 0u);
   EXPECT_TRUE(SameBytes(prefix, source.substr(0, prefix.size())));
@@ -147,7 +147,7 @@ TEST_F(BinToHexTest, SourceShrinkingMidwayIsReportedAsAWrongCount) {
   };
   ASSERT_EQ(ConvertBinToHex(host_, PathOf("src.bin"), PathOf("out.hex.txt"), 25, true), Outcome::CountNotCorrect);
   EXPECT_EQ(host_.progress, "100% - Process completed. Hex bytes written: 300000 (count NOT correct)");
-  EXPECT_EQ(host_.colour, WindowTexts::YellowColour);
+  EXPECT_EQ(host_.colour, WindowTexts::WarningColour);
   EXPECT_TRUE(SameBytes(Out(), ExpectedHexFile(source.substr(0, 150'000), "src.bin", 25)));
 }
 
@@ -159,7 +159,7 @@ TEST_F(BinToHexTest, FullDiskTakesTheErrorPath) {
   EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Error occured in function: ConvertBinToHex()"});
   EXPECT_EQ(host_.progress, "0% - Error occured. Process stopped.");
-  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::ErrorColour);
 }
 
 TEST_F(BinToHexTest, NameLineIsTheLastComponentWhicheverSeparator) {

@@ -66,7 +66,7 @@ TEST_P(ConversionChecksTest, MissingSource) {
   EXPECT_EQ(Run(missing, PathOf("out"), true), Outcome::SourceMissing);
   EXPECT_EQ(host_.BoxTexts(),
             std::vector<std::string>{"Source file not found: " + missing + "\n\nConversion aborted."});
-  ExpectOutcomeShown("Process aborted. No source file found.", WindowTexts::YellowColour);
+  ExpectOutcomeShown("Process aborted. No source file found.", WindowTexts::WarningColour);
   EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
 }
 
@@ -81,7 +81,7 @@ TEST_P(ConversionChecksTest, OverwriteCancelledOrClosedLeavesTheDestination) {
   EXPECT_EQ(host_.boxes[1].kind, MessageKind::Plain);
   EXPECT_EQ(host_.boxes[1].text, "Conversion process aborted.");
   EXPECT_EQ(host_.saveDialogRuns, 0);
-  ExpectOutcomeShown("Conversion aborted by user.", WindowTexts::YellowColour);
+  ExpectOutcomeShown("Conversion aborted by user.", WindowTexts::WarningColour);
   EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }
 
@@ -92,7 +92,7 @@ TEST_P(ConversionChecksTest, NoThenCancelledSaveDialogAborts) {
   EXPECT_EQ(host_.saveDialogRuns, 1);
   EXPECT_EQ(host_.BoxTexts(),
             (std::vector<std::string>{OverwriteQuestion(PathOf("out")), "Conversion process aborted."}));
-  ExpectOutcomeShown("Conversion aborted by user.", WindowTexts::YellowColour);
+  ExpectOutcomeShown("Conversion aborted by user.", WindowTexts::WarningColour);
   EXPECT_EQ(ReadBytes(PathOf("out")), "keep me");
 }
 
@@ -133,7 +133,7 @@ TEST_P(ConversionChecksTest, SameFileIsRefusedHoweverItIsNamedAndStaysIntact) {
     EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Source and destination are the same file:\n\n" + destination +
                                                          "\n\nConversion aborted."});
     EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
-    ExpectOutcomeShown("Process aborted. Destination is the source file.", WindowTexts::YellowColour);
+    ExpectOutcomeShown("Process aborted. Destination is the source file.", WindowTexts::WarningColour);
     EXPECT_EQ(ReadBytes(source_), sourceBytes_);
   }
 }
@@ -169,7 +169,7 @@ TEST_P(ConversionChecksTest, UnreadableSource) {
   EXPECT_EQ(Run(PathOf("folder"), PathOf("out"), true), Outcome::SourceUnreadable);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Unable to open file for reading:\n\n" + PathOf("folder") +
                                                        "\n\nPlease make sure the disk / file is accessible."});
-  ExpectOutcomeShown("Error loading source file.", WindowTexts::RedColour);
+  ExpectOutcomeShown("Error loading source file.", WindowTexts::ErrorColour);
   EXPECT_FALSE(std::filesystem::exists(PathOf("out")));
 }
 
@@ -178,7 +178,7 @@ TEST_P(ConversionChecksTest, DestinationThatCannotBeCreated) {
   EXPECT_EQ(Run(destination), Outcome::DestinationUnopenable);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Unable to open / create file for writing:\n\n" + destination +
                                                        "\n\nPlease make sure the disk is accessible."});
-  ExpectOutcomeShown("Error opening / creating destination file.", WindowTexts::RedColour);
+  ExpectOutcomeShown("Error opening / creating destination file.", WindowTexts::ErrorColour);
 }
 
 TEST_P(ConversionChecksTest, StopRequestLeftFromBeforeIsCleared) {

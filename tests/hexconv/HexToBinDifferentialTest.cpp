@@ -122,7 +122,7 @@ class HexToBinDifferentialTest : public HexTestDir {
     // The window now says when the marker was missing; everything else is as it was.
     if (outcome == Outcome::EndMarkerMissing && expected == Outcome::Completed) {
       EXPECT_EQ(host.progress, reference.progress + MissingMarkerNote);
-      EXPECT_EQ(host.colour, WindowTexts::YellowColour);
+      EXPECT_EQ(host.colour, WindowTexts::WarningColour);
     } else {
       EXPECT_EQ(outcome, expected);
       EXPECT_EQ(host.progress, reference.progress);

@@ -65,7 +65,7 @@ TEST_P(HexToBinDecodeTest, GivesTheBytesAndTheLineCount) {
   const std::string result = Completed(c.lines, static_cast<long>(c.bytes.size()));
   if (c.markerMissing) {
     EXPECT_EQ(host_.progress, result + " (end marker ZZ missing: the text may be cut short)");
-    EXPECT_EQ(host_.colour, WindowTexts::YellowColour);
+    EXPECT_EQ(host_.colour, WindowTexts::WarningColour);
   } else {
     EXPECT_EQ(host_.progress, result);
     EXPECT_EQ(host_.colour, WindowTexts::BusyColour);
@@ -119,7 +119,7 @@ class HexToBinBadLineTest : public HexToBinTest, public ::testing::WithParamInte
 TEST_P(HexToBinBadLineTest, StopsWithTheLineNumberAndText) {
   EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidPairs);
   EXPECT_EQ(host_.progress, InvalidAt(GetParam().line) + " - Line value: " + GetParam().lineText);
-  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::ErrorColour);
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].kind, MessageKind::Error);
   EXPECT_EQ(host_.boxes[0].text, InvalidAt(GetParam().line));
@@ -152,7 +152,7 @@ TEST_P(HexToBinHeaderTest, RefusesTheFileAndLeavesAnEmptyDestination) {
   WriteBytes(PathOf("out.bin"), "old contents");
   EXPECT_EQ(ToBin(GetParam().file), Outcome::InvalidHeader);
   EXPECT_EQ(host_.progress, "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
-  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::ErrorColour);
   EXPECT_EQ(host_.BoxTexts(),
             std::vector<std::string>{"Error, source file has invalid hex file header. Process cancelled."});
   EXPECT_EQ(Out(), "");
@@ -293,7 +293,7 @@ TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
   EXPECT_NE(host_.standardErrors[0].find("No space left on device"), std::string::npos);
   EXPECT_EQ(host_.BoxTexts(), std::vector<std::string>{"Error occured in function: ConvertHexToBin()"});
   EXPECT_EQ(host_.progress, "Error occured at line 4 - Process stopped.");
-  EXPECT_EQ(host_.colour, WindowTexts::RedColour);
+  EXPECT_EQ(host_.colour, WindowTexts::ErrorColour);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
 #include "tests/support/NextModal.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace quarnel {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/BoardSpeech.h"
 
 namespace quarnel::test {
@@ -58,8 +58,8 @@ TEST_F(BoardSpeechTest, BeforeTheFirstMatchTheBoardGreetsAndIsEmpty) {
 
 TEST_F(BoardSpeechTest, DuringAMatchItSaysWhoseTurnTheMarksByRowAndTheStatistics) {
   CreateForm();
-  form->Human2->trigger();
-  form->DelayNone1->trigger();
+  form->Menu().Human2->trigger();
+  form->Menu().DelayNone1->trigger();
   QString nameAtO, descriptionAtO;
   int step = 0;
   Whenever([&] { return WaitingForPersonOutsideAFrame(*form); },
@@ -71,10 +71,10 @@ TEST_F(BoardSpeechTest, DuringAMatchItSaysWhoseTurnTheMarksByRowAndTheStatistics
                  descriptionAtO = Said(QAccessible::Description);
                  Type(Qt::Key_3);  // O bottom-right
                  break;
-               default: form->EndGame1->trigger();
+               default: form->Menu().EndGame1->trigger();
              }
            });
-  form->StartGame1->trigger();
+  form->Menu().StartGame1->trigger();
   EXPECT_EQ(nameAtO, "Waiting on player O");
   EXPECT_EQ(descriptionAtO,
             "Waiting on player O\n"
@@ -99,8 +99,8 @@ TEST_F(BoardSpeechTest, DuringAMatchItSaysWhoseTurnTheMarksByRowAndTheStatistics
 TEST_F(BoardSpeechTest, AfterAResultItSaysTheResultAndTheFinalCounts) {
   CreateForm();
   SetTwoComputersWithoutDelay();
-  form->StartGame1->trigger();
-  ASSERT_EQ(form->state.winner, 0);
+  form->Menu().StartGame1->trigger();
+  ASSERT_EQ(form->State().winner, 0);
   EXPECT_EQ(Said(QAccessible::Name), "TIE!!! X and O had a cat fight. GAME OVER");
   const QStringList lines = Said(QAccessible::Description).split('\n');
   ASSERT_EQ(lines.size(), 1 + 3 + 7);
@@ -111,8 +111,8 @@ TEST_F(BoardSpeechTest, AfterAResultItSaysTheResultAndTheFinalCounts) {
   EXPECT_EQ(rows.count(" O"), 4);
   EXPECT_EQ(rows.count("empty"), 0);
   EXPECT_EQ(lines[10], "Ties: 1");
-  EXPECT_EQ(lines[4], "Total boards evaluated: " + QString::number(form->state.evalTotal));
-  EXPECT_GT(form->state.evalTotal, 0);
+  EXPECT_EQ(lines[4], "Total boards evaluated: " + QString::number(form->State().evalTotal));
+  EXPECT_GT(form->State().evalTotal, 0);
 }
 
 TEST_F(BoardSpeechTest, EachChangeIsAnnouncedOnceAndAnUnchangedFrameSaysNothing) {
@@ -122,27 +122,27 @@ TEST_F(BoardSpeechTest, EachChangeIsAnnouncedOnceAndAnUnchangedFrameSaysNothing)
   form->DrawFrame();
   EXPECT_TRUE(heard.empty()) << "the same frame again";
 
-  form->state.matchStarted = true;  // the greeting gives way to whose turn it is
+  form->State().matchStarted = true;  // the greeting gives way to whose turn it is
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::NameChanged}, {board, QAccessible::DescriptionChanged}}));
 
   heard.clear();
-  PlaceMark(form->state.board, 4, XMark);  // a mark, same turn text
+  PlaceMark(form->State().board, 4, XMark);  // a mark, same turn text
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   EXPECT_TRUE(Said(QAccessible::Description).contains("Middle row: 4 empty, 5 X, 6 empty"));
 
   heard.clear();
-  form->state.showFrames = true;  // the frame counter changes every frame and is not read out
+  form->State().showFrames = true;  // the frame counter changes every frame and is not read out
   form->DrawFrame();
   form->DrawFrame();
   EXPECT_TRUE(heard.empty());
 
-  form->state.showStats = true;
+  form->State().showStats = true;
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   heard.clear();
-  form->state.winsO = 3;
+  form->State().winsO = 3;
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   EXPECT_TRUE(Said(QAccessible::Description).endsWith("Wins O: 3\nTies: 0"));

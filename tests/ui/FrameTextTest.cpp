@@ -92,9 +92,9 @@ QImage Expected(const FrameText& t) {
 TEST_P(FrameTextTest, DrawsItsTextWordForWordInItsPlace) {
   const FrameText& t = GetParam();
   CreateForm();
-  form->state = Busy();
-  t.arrange(form->state);
-  form->framesDrawn = 41;
+  form->State() = Busy();
+  t.arrange(form->State());
+  form->Frames().framesDrawn = 41;
   form->DrawFrame();
   const QImage expected = Expected(t);
   ASSERT_GT(CountColour(expected, t.colour, 0, 0, expected.width(), expected.height()), 20);
@@ -122,14 +122,14 @@ TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
   ASSERT_EQ(form->Renderer().backBuffer.size(), QSize(392, 346));
   form->DrawFrame();
   EXPECT_EQ(Digest(form->Renderer().backBuffer), "ecd15ba908c6842988bf2ed0706077fda58c4320") << "the first frame";
-  MatchState& s = form->state;
+  MatchState& s = form->State();
   s = Busy();
   s.xToMove = false;
   s.showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
     PlaceMark(s.board, cell, mark);
   }
-  form->framesDrawn = 41;
+  form->Frames().framesDrawn = 41;
   form->DrawFrame();
   EXPECT_EQ(Digest(form->Renderer().backBuffer), "109632bcbf13e133c5b0a201b454d605030fc06b") << "a frame during a game";
   s.winner = 1;

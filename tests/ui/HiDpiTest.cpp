@@ -59,8 +59,8 @@ TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
       {"the frame counter", [](MatchState& s) { s.showFrames = true; }, 5, 1, 100, 14},
   };
   for (const Case& c : cases) {
-    form->state = MatchState{};
-    c.arrange(form->state);
+    form->State() = MatchState{};
+    c.arrange(form->State());
     form->DrawFrame();
     EXPECT_GT(MixedBlocks(form->Renderer().backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
   }
@@ -71,16 +71,16 @@ TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
   EXPECT_EQ(MixedBlocks(form->Renderer().backBuffer, 36, 40, 356, 280), 0);
   EXPECT_EQ(QColor(form->Renderer().backBuffer.pixel(72, 80)), QColor(255, 0, 0));
   // The marks: no blended colour, only the picture's own (its white left out shows the black behind).
-  form->state.board = 0;
-  PlaceMark(form->state.board, 8, XMark);
-  PlaceMark(form->state.board, 0, OMark);
+  form->State().board = 0;
+  PlaceMark(form->State().board, 8, XMark);
+  PlaceMark(form->State().board, 0, OMark);
   form->DrawFrame();
   for (const auto& [cell, picture] : {std::pair{8, XPicture()}, std::pair{0, OPicture()}}) {
     QSet<QRgb> own{qRgb(0, 0, 0)};
     for (int y = 0; y < picture.height(); ++y) {
       for (int x = 0; x < picture.width(); ++x) own.insert(picture.pixel(x, y) | 0xFF000000u);
     }
-    const Rect& r = form->cellRects[cell];
+    const Rect& r = form->Board().cellRects[cell];
     int foreign = 0, marked = 0;
     for (int y = 2 * r.Top; y < 2 * r.Bottom; ++y) {
       for (int x = 2 * r.Left; x < 2 * r.Right; ++x) {
@@ -121,7 +121,7 @@ int BoardPixelsAmiss(const QImage& frame, const TQRNForm& form, BoardWord board,
     }
     return false;
   };
-  const Rect& b = form.boardRect;
+  const Rect& b = form.Board().boardRect;
   int amiss = 0;
   for (int dy = qRound(b.Top * ratio); dy < qRound(b.Bottom * ratio); ++dy) {
     for (int dx = qRound(b.Left * ratio); dx < qRound(b.Right * ratio); ++dx) {
@@ -129,7 +129,7 @@ int BoardPixelsAmiss(const QImage& frame, const TQRNForm& form, BoardWord board,
       const QImage* picture = &grid;
       const Rect* r = &b;
       for (int cell = 0; cell < CellCount; ++cell) {
-        const Rect& c = form.cellRects[cell];
+        const Rect& c = form.Board().cellRects[cell];
         const Mark mark = MarkAt(board, cell);
         if (mark == 0 || px < c.Left || px >= c.Right || py < c.Top || py >= c.Bottom) continue;
         picture = mark == XMark ? &x : &o;
@@ -149,26 +149,26 @@ BoardWord AllMarks() {
 }
 
 TEST_F(HiDpiTest, TheBoardIsThePicturesSampledAtTheScreensPixels) {
-  form->state.board = AllMarks();
+  form->State().board = AllMarks();
   form->DrawFrame();
   ASSERT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 2.0);
-  EXPECT_EQ(BoardPixelsAmiss(form->Renderer().backBuffer, *form, form->state.board, 2.0), 0) << "the window's frame";
+  EXPECT_EQ(BoardPixelsAmiss(form->Renderer().backBuffer, *form, form->State().board, 2.0), 0) << "the window's frame";
   // The same rule at the other ratios a screen may have, drawn by a renderer of the same board.
   for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
-    FrameRenderer renderer(form->boardRect, form->cellRects);
-    renderer.Draw(form->state, 1, QSize(TQRNForm::ClientWidth, TQRNForm::ClientHeight), ratio);
-    EXPECT_EQ(BoardPixelsAmiss(renderer.backBuffer, *form, form->state.board, ratio), 0) << "ratio " << ratio;
+    FrameRenderer renderer(form->Board());
+    renderer.Draw(form->State(), 1, QSize(TQRNForm::ClientWidth, TQRNForm::ClientHeight), ratio);
+    EXPECT_EQ(BoardPixelsAmiss(renderer.backBuffer, *form, form->State().board, ratio), 0) << "ratio " << ratio;
   }
 }
 
 TEST_F(HiDpiTest, PointerAndKeysStillWorkInWindowPixels) {
-  form->state.clickedCell = -7;
+  form->State().clickedCell = -7;
   Release(QPoint(128, 110));
-  EXPECT_EQ(form->state.clickedCell, 8);
+  EXPECT_EQ(form->State().clickedCell, 8);
   Release(QPoint(129, 80));
-  EXPECT_EQ(form->state.clickedCell, 8) << "in no cell";
+  EXPECT_EQ(form->State().clickedCell, 8) << "in no cell";
   Type(Qt::Key_3);
-  EXPECT_EQ(form->state.clickedCell, 0);
+  EXPECT_EQ(form->State().clickedCell, 0);
 }
 
 }  // namespace

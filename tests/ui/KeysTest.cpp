@@ -22,16 +22,16 @@ class DigitKeyTest : public MainWindowTest, public ::testing::WithParamInterface
 TEST_P(DigitKeyTest, PlacesXInTheCellOfTheSamePlaceOnAKeypad) {
   const KeyCase& c = GetParam();
   CreateForm();
-  form->Human2->trigger();  // nobody moves but the person at the keys
-  form->DelayNone1->trigger();
+  form->Menu().Human2->trigger();  // nobody moves but the person at the keys
+  form->Menu().DelayNone1->trigger();
   When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(c.key, c.modifiers); });
-  When([&] { return form->state.board != 0; }, [&] { form->EndGame1->trigger(); });
-  form->StartGame1->trigger();
+  When([&] { return form->State().board != 0; }, [&] { form->Menu().EndGame1->trigger(); });
+  form->Menu().StartGame1->trigger();
   BoardWord expected = 0;
   PlaceMark(expected, c.cell, XMark);
-  EXPECT_EQ(form->state.board, expected);
-  EXPECT_EQ(form->state.moveCount, 1);
-  const Rect& r = form->cellRects[c.cell];
+  EXPECT_EQ(form->State().board, expected);
+  EXPECT_EQ(form->State().moveCount, 1);
+  const Rect& r = form->Board().cellRects[c.cell];
   EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "the X is drawn there";
 }
 
@@ -102,10 +102,10 @@ TEST_F(MainWindowTest, EveryModifierWithTheKeysThatPlayCells) {
   for (const ModifierRow& row : ModifierRows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(TQRNForm::CellOfKey(row.key, row.modifiers), row.cell);
-    form->state.clickedCell = -7;
+    form->State().clickedCell = -7;
     Type(row.key, row.modifiers);
-    EXPECT_EQ(form->state.clickedCell, row.cell >= 0 ? row.cell : -7);
-    EXPECT_EQ(form->state.board, 0u);
+    EXPECT_EQ(form->State().clickedCell, row.cell >= 0 ? row.cell : -7);
+    EXPECT_EQ(form->State().board, 0u);
   }
 }
 
@@ -128,9 +128,9 @@ TEST_P(ShortcutTest, StartsExitsOrDoesNothing) {
   CreateForm();
   SetTwoComputersWithoutDelay();
   Type(row.key, row.modifiers);
-  EXPECT_EQ(form->state.matchStarted, row.command == Command::Start);
-  EXPECT_EQ(form->state.ties, row.command == Command::Start ? 1 : 0) << "two Smart Alecs tie";
-  EXPECT_EQ(form->state.exiting, row.command == Command::Exit);
+  EXPECT_EQ(form->State().matchStarted, row.command == Command::Start);
+  EXPECT_EQ(form->State().ties, row.command == Command::Start ? 1 : 0) << "two Smart Alecs tie";
+  EXPECT_EQ(form->State().exiting, row.command == Command::Exit);
   EXPECT_EQ(form->ImagesReleased(), row.command == Command::Exit);
 }
 
@@ -149,29 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, AKeyOutsideAWaitPlacesNothingAndTheNextWaitForgetsIt) {
   CreateForm();
-  form->Human2->trigger();
-  form->DelayNone1->trigger();
-  const int frames = form->framesDrawn;
+  form->Menu().Human2->trigger();
+  form->Menu().DelayNone1->trigger();
+  const int frames = form->Frames().framesDrawn;
   Type(Qt::Key_5);
-  EXPECT_EQ(form->state.board, 0u);
-  EXPECT_EQ(form->state.clickedCell, 4) << "recorded, as a pointer release is";
-  EXPECT_EQ(form->framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
+  EXPECT_EQ(form->State().board, 0u);
+  EXPECT_EQ(form->State().clickedCell, 4) << "recorded, as a pointer release is";
+  EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
   // The match starts with the 5 still recorded; the wait must not take it as X's move.
   BoardWord boardAtWait = 1;
   When([&] { return WaitingForPersonOutsideAFrame(*form); },
        [&] {
-         boardAtWait = form->state.board;
-         form->EndGame1->trigger();
+         boardAtWait = form->State().board;
+         form->Menu().EndGame1->trigger();
        });
-  form->StartGame1->trigger();
+  form->Menu().StartGame1->trigger();
   EXPECT_EQ(boardAtWait, 0u);
-  EXPECT_EQ(form->state.board, 0u);
+  EXPECT_EQ(form->State().board, 0u);
 }
 
 TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
   CreateForm();
-  form->Human2->trigger();
-  form->DelayNone1->trigger();
+  form->Menu().Human2->trigger();
+  form->Menu().DelayNone1->trigger();
   // X takes the top-left cell with 7; O tries the same cell with 7, then takes the centre with 5.
   int step = 0;
   BoardWord afterTakenKey = 0;
@@ -181,42 +181,42 @@ TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
                case 0: Type(Qt::Key_7); break;
                case 1:
                  Type(Qt::Key_7, Qt::KeypadModifier);
-                 afterTakenKey = form->state.board;
+                 afterTakenKey = form->State().board;
                  Type(Qt::Key_5, Qt::KeypadModifier);
                  break;
-               default: form->EndGame1->trigger();
+               default: form->Menu().EndGame1->trigger();
              }
            });
-  form->StartGame1->trigger();
+  form->Menu().StartGame1->trigger();
   BoardWord xOnly = 0;
   PlaceMark(xOnly, 8, XMark);
   EXPECT_EQ(afterTakenKey, xOnly);
   BoardWord expected = xOnly;
   PlaceMark(expected, 4, OMark);
-  EXPECT_EQ(form->state.board, expected);
-  EXPECT_EQ(form->state.moveCount, 2);
+  EXPECT_EQ(form->State().board, expected);
+  EXPECT_EQ(form->State().moveCount, 2);
 }
 
 TEST_F(MainWindowTest, CtrlNStartsAMatchAsF3DoesAndTheMenuStillShowsF3) {
   CreateForm();
   SetTwoComputersWithoutDelay();
   Type(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(form->state.matchStarted);
-  EXPECT_EQ(form->state.winner, 0) << "two Smart Alecs tie";
-  EXPECT_EQ(form->state.ties, 1);
-  EXPECT_EQ(form->StartGame1->shortcut(), QKeySequence(Qt::Key_F3));
+  EXPECT_TRUE(form->State().matchStarted);
+  EXPECT_EQ(form->State().winner, 0) << "two Smart Alecs tie";
+  EXPECT_EQ(form->State().ties, 1);
+  EXPECT_EQ(form->Menu().StartGame1->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
 TEST_F(MainWindowTest, CtrlQExitsAsFileExitDoesDuringAMatch) {
   CreateForm();
-  form->SaveConfigOnExit1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
   When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(Qt::Key_Q, Qt::ControlModifier); });
-  form->StartGame1->trigger();
-  EXPECT_TRUE(form->state.exiting);
-  EXPECT_TRUE(form->state.gameOver);
+  form->Menu().StartGame1->trigger();
+  EXPECT_TRUE(form->State().exiting);
+  EXPECT_TRUE(form->State().gameOver);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n100\r\n000\r\n110\r\n"));
-  EXPECT_TRUE(form->Exit1->shortcut().isEmpty()) << "File, Exit shows no key";
+  EXPECT_TRUE(form->Menu().Exit1->shortcut().isEmpty()) << "File, Exit shows no key";
 }
 
 }  // namespace

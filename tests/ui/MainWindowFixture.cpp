@@ -45,8 +45,8 @@ void MainWindowTest::CreateForm() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  for (int i = 0; i < 100 && form->framesDrawn == 0; ++i) Settle(5);
-  ASSERT_GE(form->framesDrawn, 1) << "the first paint draws the first frame";
+  for (int i = 0; i < 100 && form->Frames().framesDrawn == 0; ++i) Settle(5);
+  ASSERT_GE(form->Frames().framesDrawn, 1) << "the first paint draws the first frame";
 }
 
 void MainWindowTest::Settle(int ms) {
@@ -109,7 +109,7 @@ int MainWindowTest::CountColour(const QImage& frame, const QColor& colour, int l
 }
 
 QPoint MainWindowTest::CellCentre(int cell) const {
-  const Rect& r = form->cellRects[cell];
+  const Rect& r = form->Board().cellRects[cell];
   return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
@@ -123,9 +123,9 @@ void MainWindowTest::Type(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void MainWindowTest::SetTwoComputersWithoutDelay() {
-  form->Computer1->trigger();
-  form->Computer2->trigger();
-  form->DelayNone1->trigger();
+  form->Menu().Computer1->trigger();
+  form->Menu().Computer2->trigger();
+  form->Menu().DelayNone1->trigger();
 }
 
 }  // namespace quarnel::test

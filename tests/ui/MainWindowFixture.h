@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "ui/main/TQRNForm.h"
 
@@ -69,7 +69,7 @@ class MainWindowTest : public ::testing::Test {
 
 // A wait for a person's move, seen from the test's own polling rather than from inside a frame.
 inline bool WaitingForPersonOutsideAFrame(const TQRNForm& form) {
-  return !form.state.gameOver && form.state.clickedCell == -1 && !form.drawing;
+  return !form.State().gameOver && form.State().clickedCell == -1 && !form.Frames().drawing;
 }
 
 }  // namespace quarnel::test

@@ -84,93 +84,95 @@ TEST_F(MainWindowTest, MenuBarMatchesItsTableInOrderWithKeysTicksAndStates) {
 
 TEST_F(MainWindowTest, HumanAndComputerOfXAreSeparateRadioGroupsButTheHandlersKeepOneTicked) {
   CreateForm();
-  EXPECT_NE(form->Human1->actionGroup(), form->Computer1->actionGroup());
-  EXPECT_EQ(form->Human2->actionGroup(), form->Computer2->actionGroup());
-  form->Computer1->trigger();
-  EXPECT_TRUE(form->Computer1->isChecked());
-  EXPECT_FALSE(form->Human1->isChecked());
-  EXPECT_TRUE(form->AIDifficultyX1->menuAction()->isEnabled());
-  form->Human1->trigger();
-  EXPECT_TRUE(form->Human1->isChecked());
-  EXPECT_FALSE(form->Computer1->isChecked());
-  EXPECT_FALSE(form->AIDifficultyX1->menuAction()->isEnabled());
-  EXPECT_TRUE(form->SmartAlec1->isChecked()) << "a person keeps the side's strength tick";
+  EXPECT_NE(form->Menu().Human1->actionGroup(), form->Menu().Computer1->actionGroup());
+  EXPECT_EQ(form->Menu().Human2->actionGroup(), form->Menu().Computer2->actionGroup());
+  form->Menu().Computer1->trigger();
+  EXPECT_TRUE(form->Menu().Computer1->isChecked());
+  EXPECT_FALSE(form->Menu().Human1->isChecked());
+  EXPECT_TRUE(form->Menu().AIDifficultyX1->menuAction()->isEnabled());
+  form->Menu().Human1->trigger();
+  EXPECT_TRUE(form->Menu().Human1->isChecked());
+  EXPECT_FALSE(form->Menu().Computer1->isChecked());
+  EXPECT_FALSE(form->Menu().AIDifficultyX1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->Menu().SmartAlec1->isChecked()) << "a person keeps the side's strength tick";
 }
 
 TEST_F(MainWindowTest, ChoosingTheTickedItemAgainKeepsItAndTogglesFlipOncePerTrigger) {
   CreateForm();
   // Qt would flip a checkable item on its own; the handlers decide.
-  form->Computer2->trigger();
-  EXPECT_TRUE(form->Computer2->isChecked());
-  EXPECT_FALSE(form->Human2->isChecked());
-  form->DelayNormal1->trigger();
-  EXPECT_TRUE(form->DelayNormal1->isChecked());
-  EXPECT_FALSE(form->DelayNone1->isChecked());
-  form->Laddy2->trigger();
-  EXPECT_EQ((std::vector<bool>{form->Doofis2->isChecked(), form->Laddy2->isChecked(), form->SmartAlec2->isChecked()}),
+  form->Menu().Computer2->trigger();
+  EXPECT_TRUE(form->Menu().Computer2->isChecked());
+  EXPECT_FALSE(form->Menu().Human2->isChecked());
+  form->Menu().DelayNormal1->trigger();
+  EXPECT_TRUE(form->Menu().DelayNormal1->isChecked());
+  EXPECT_FALSE(form->Menu().DelayNone1->isChecked());
+  form->Menu().Laddy2->trigger();
+  EXPECT_EQ((std::vector<bool>{form->Menu().Doofis2->isChecked(), form->Menu().Laddy2->isChecked(),
+                               form->Menu().SmartAlec2->isChecked()}),
             (std::vector<bool>{false, true, false}));
-  form->Laddy2->trigger();
-  EXPECT_TRUE(form->Laddy2->isChecked());
-  form->Doofis2->trigger();
-  EXPECT_EQ((std::vector<bool>{form->Doofis2->isChecked(), form->Laddy2->isChecked(), form->SmartAlec2->isChecked()}),
+  form->Menu().Laddy2->trigger();
+  EXPECT_TRUE(form->Menu().Laddy2->isChecked());
+  form->Menu().Doofis2->trigger();
+  EXPECT_EQ((std::vector<bool>{form->Menu().Doofis2->isChecked(), form->Menu().Laddy2->isChecked(),
+                               form->Menu().SmartAlec2->isChecked()}),
             (std::vector<bool>{true, false, false}));
   EXPECT_EQ(form->CurrentPlayerConfig().o, (SideConfig{PlayerKind::Computer, AIDifficulty::Doofis}));
 
-  form->SaveConfigOnExit1->trigger();
-  EXPECT_TRUE(form->SaveConfigOnExit1->isChecked());
-  form->SaveConfigOnExit1->trigger();
-  EXPECT_FALSE(form->SaveConfigOnExit1->isChecked());
+  form->Menu().SaveConfigOnExit1->trigger();
+  EXPECT_TRUE(form->Menu().SaveConfigOnExit1->isChecked());
+  form->Menu().SaveConfigOnExit1->trigger();
+  EXPECT_FALSE(form->Menu().SaveConfigOnExit1->isChecked());
 }
 
 TEST_F(MainWindowTest, DisplayHandlersUpdateTheMatchCopiesAtOnceButDrawNothing) {
   CreateForm();
-  EXPECT_FALSE(form->state.delayOn);
-  const int frames = form->framesDrawn;
-  form->DelayNone1->trigger();
-  EXPECT_FALSE(form->state.delayOn);
-  form->DelayNormal1->trigger();
-  EXPECT_TRUE(form->state.delayOn);
-  form->ShowFramesDrawn1->trigger();
-  EXPECT_TRUE(form->state.showFrames);
-  form->ShowStats1->trigger();  // ticked at start: now off
-  EXPECT_FALSE(form->Ticked(form->ShowStats1));
-  EXPECT_FALSE(form->state.showStats);
-  EXPECT_EQ(form->framesDrawn, frames);
+  EXPECT_FALSE(form->State().delayOn);
+  const int frames = form->Frames().framesDrawn;
+  form->Menu().DelayNone1->trigger();
+  EXPECT_FALSE(form->State().delayOn);
+  form->Menu().DelayNormal1->trigger();
+  EXPECT_TRUE(form->State().delayOn);
+  form->Menu().ShowFramesDrawn1->trigger();
+  EXPECT_TRUE(form->State().showFrames);
+  form->Menu().ShowStats1->trigger();  // ticked at start: now off
+  EXPECT_FALSE(form->Ticked(form->Menu().ShowStats1));
+  EXPECT_FALSE(form->State().showStats);
+  EXPECT_EQ(form->Frames().framesDrawn, frames);
   EXPECT_EQ(form->CurrentDisplayOptions(), (DisplayOptions{true, false, true}));
 }
 
 TEST_F(MainWindowTest, FunctionKeysWorkWithoutModifiers) {
   CreateForm();
   QTest::keyClick(form.get(), Qt::Key_F10);
-  EXPECT_TRUE(form->DelayNone1->isChecked());
+  EXPECT_TRUE(form->Menu().DelayNone1->isChecked());
   QTest::keyClick(form.get(), Qt::Key_F9);
-  EXPECT_TRUE(form->DelayNormal1->isChecked());
+  EXPECT_TRUE(form->Menu().DelayNormal1->isChecked());
   QTest::keyClick(form.get(), Qt::Key_F11);
-  EXPECT_TRUE(form->ShowFramesDrawn1->isChecked());
+  EXPECT_TRUE(form->Menu().ShowFramesDrawn1->isChecked());
   QTest::keyClick(form.get(), Qt::Key_F12);
-  EXPECT_FALSE(form->ShowStats1->isChecked());
+  EXPECT_FALSE(form->Menu().ShowStats1->isChecked());
 
   // F3 starts a game; with two computers it plays to its end inside the key's handler.
   SetTwoComputersWithoutDelay();
   QTest::keyClick(form.get(), Qt::Key_F3);
-  EXPECT_TRUE(form->state.matchStarted);
-  EXPECT_EQ(form->state.winner, 0);
+  EXPECT_TRUE(form->State().matchStarted);
+  EXPECT_EQ(form->State().winner, 0);
   // F4 plays continuously; Esc, arriving during play, ends it.
-  When([&] { return form->state.gamesPlayed >= 1; }, [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+  When([&] { return form->State().gamesPlayed >= 1; }, [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
   QTest::keyClick(form.get(), Qt::Key_F4);
-  EXPECT_FALSE(form->state.continuous);
-  EXPECT_GE(form->state.gamesPlayed, 1);
+  EXPECT_FALSE(form->State().continuous);
+  EXPECT_GE(form->State().gamesPlayed, 1);
 }
 
 TEST_F(MainWindowTest, FileMenuHidesTheExtractionItemsWithoutAPayload) {
   CreateForm();
-  form->File1Click(form->File1);
-  EXPECT_FALSE(form->ExtractSourceCode1->isVisible());
-  EXPECT_FALSE(form->N5->isVisible());
+  form->File1Click(form->Menu().File1);
+  EXPECT_FALSE(form->Menu().ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(form->Menu().N5->isVisible());
   // Once hidden they stay hidden, whatever the payload says later.
   form->SetPayloadSizeProvider([] { return std::int64_t{100000}; });
-  form->File1Click(form->File1);
-  EXPECT_FALSE(form->ExtractSourceCode1->isVisible());
+  form->File1Click(form->Menu().File1);
+  EXPECT_FALSE(form->Menu().ExtractSourceCode1->isVisible());
 }
 
 TEST_F(MainWindowTest, FileMenuRuleAsksThePayloadSizeEachTimeTheMenuOpens) {
@@ -181,33 +183,33 @@ TEST_F(MainWindowTest, FileMenuRuleAsksThePayloadSizeEachTimeTheMenuOpens) {
     ++asked;
     return size;
   });
-  emit form->File1->aboutToShow();
+  emit form->Menu().File1->aboutToShow();
   EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(form->ExtractSourceCode1->isVisible());
-  EXPECT_TRUE(form->N5->isVisible());
+  EXPECT_TRUE(form->Menu().ExtractSourceCode1->isVisible());
+  EXPECT_TRUE(form->Menu().N5->isVisible());
   size = 3;
-  emit form->File1->aboutToShow();
+  emit form->Menu().File1->aboutToShow();
   EXPECT_EQ(asked, 2);
-  EXPECT_FALSE(form->ExtractSourceCode1->isVisible());
-  EXPECT_FALSE(form->N5->isVisible());
+  EXPECT_FALSE(form->Menu().ExtractSourceCode1->isVisible());
+  EXPECT_FALSE(form->Menu().N5->isVisible());
 }
 
 TEST_F(MainWindowTest, SideWindowCommandsShowTheirWindowsWithoutWaiting) {
   CreateForm();
-  form->ConvertBinaryToHex1->trigger();  // no window yet: nothing happens
+  form->Menu().ConvertBinaryToHex1->trigger();  // no window yet: nothing happens
   QWidget converter, extractor;
   form->SetConverterWindow(&converter);
   form->SetExtractSourceWindow(&extractor);
-  form->ConvertBinaryToHex1->trigger();
+  form->Menu().ConvertBinaryToHex1->trigger();
   EXPECT_TRUE(converter.isVisible());
   EXPECT_FALSE(extractor.isVisible());
-  form->ExtractSourceCode1->trigger();
+  form->Menu().ExtractSourceCode1->trigger();
   EXPECT_TRUE(extractor.isVisible());
 }
 
 TEST_F(MainWindowTest, AboutBoxIsAPlainBoxWithTheTitleAndPointsToTheEmbeddedSource) {
   CreateForm();
-  form->About1->trigger();
+  form->Menu().About1->trigger();
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   const ShownDialog& box = dialogs.Shown()[0];
   EXPECT_EQ(box.kind, MessageKind::Plain);

@@ -17,11 +17,11 @@ TEST_F(MainWindowTest, ReleaseRecordsTheCellWithRightAndBottomEdgesInside) {
       {154, 130, 4},
   };
   for (const Case& c : cases) {
-    form->state.clickedCell = -7;
-    const int frames = form->framesDrawn;
+    form->State().clickedCell = -7;
+    const int frames = form->Frames().framesDrawn;
     Release(QPoint(c.x, c.y), Qt::RightButton);
-    EXPECT_EQ(form->state.clickedCell, c.expectedCell) << c.x << "," << c.y;
-    EXPECT_EQ(form->framesDrawn, frames + 1) << "a release redraws";
+    EXPECT_EQ(form->State().clickedCell, c.expectedCell) << c.x << "," << c.y;
+    EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "a release redraws";
   }
 }
 
@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
   form->FormMouseMove(form.get(), {}, 128, 110);
   EXPECT_EQ(WidgetCursor(view), CursorShape::Default) << "no game runs";
 
-  form->state.gameOver = false;
+  form->State().gameOver = false;
   struct Case {
     int x, y;
     CursorShape shape;
@@ -40,8 +40,8 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
       {128, 110, CursorShape::PointingHand}, {129, 80, CursorShape::Default}, {140, 80, CursorShape::Default},
       {200, 160, CursorShape::PointingHand}, {5, 5, CursorShape::Default},    {342, 270, CursorShape::PointingHand},
   };
-  form->state.board = 0;
-  PlaceMark(form->state.board, 4, OMark);  // taken cells show the hand as well
+  form->State().board = 0;
+  PlaceMark(form->State().board, 4, OMark);  // taken cells show the hand as well
   for (const Case& c : cases) {
     form->FormMouseMove(form.get(), {}, c.x, c.y);
     EXPECT_EQ(WidgetCursor(view), c.shape) << c.x << "," << c.y;
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
   QTest::mouseMove(&view, QPoint(60, 60));
   Settle(10);
   EXPECT_EQ(WidgetCursor(view), CursorShape::PointingHand);
-  form->state.gameOver = true;
+  form->State().gameOver = true;
   QTest::mouseMove(&view, QPoint(61, 61));
   Settle(10);
   EXPECT_EQ(WidgetCursor(view), CursorShape::Default);
@@ -64,7 +64,7 @@ int Marks(BoardWord board, Mark mark) {
 
 TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer) {
   CreateForm();
-  form->DelayNone1->trigger();
+  form->Menu().DelayNone1->trigger();
   std::vector<int> clicked;
   // The person answers every wait with a release on the first empty cell, preferring corners, once
   // after a release on a taken cell, which must not count.
@@ -72,41 +72,41 @@ TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer)
   bool triedTaken = false;
   // X waits (outside any frame) while no release has come (-1) or the last one fell on a taken cell.
   auto xWaits = [&] {
-    const MatchState& s = form->state;
-    return !s.gameOver && s.xToMove && !form->drawing &&
+    const MatchState& s = form->State();
+    return !s.gameOver && s.xToMove && !form->Frames().drawing &&
            (s.clickedCell == -1 || (s.clickedCell >= 0 && MarkAt(s.board, s.clickedCell) != EmptyMark));
   };
   Whenever(xWaits, [&] {
-    if (!triedTaken && form->state.board != 0) {
+    if (!triedTaken && form->State().board != 0) {
       triedTaken = true;
       for (int cell = 0; cell < 9; ++cell) {
-        if (MarkAt(form->state.board, cell) == OMark) {
+        if (MarkAt(form->State().board, cell) == OMark) {
           Release(CellCentre(cell));
-          EXPECT_EQ(MarkAt(form->state.board, cell), OMark);
+          EXPECT_EQ(MarkAt(form->State().board, cell), OMark);
           return;
         }
       }
     }
     for (int cell : preference) {
-      if (MarkAt(form->state.board, cell) == EmptyMark) {
+      if (MarkAt(form->State().board, cell) == EmptyMark) {
         clicked.push_back(cell);
         Release(CellCentre(cell));
         return;
       }
     }
   });
-  form->StartGame1->trigger();
-  ASSERT_TRUE(form->state.gameOver);
+  form->Menu().StartGame1->trigger();
+  ASSERT_TRUE(form->State().gameOver);
   EXPECT_TRUE(triedTaken);
-  EXPECT_TRUE(form->state.winner == 0 || form->state.winner == 2) << "Smart Alec never loses";
-  EXPECT_EQ(form->state.winsX, 0);
-  EXPECT_EQ(form->state.winsO + form->state.ties, 1);
-  EXPECT_EQ(form->state.gamesPlayed, 0);
-  EXPECT_EQ(Marks(form->state.board, XMark), static_cast<int>(clicked.size()));
-  EXPECT_EQ(Marks(form->state.board, XMark) + Marks(form->state.board, OMark), form->state.moveCount);
+  EXPECT_TRUE(form->State().winner == 0 || form->State().winner == 2) << "Smart Alec never loses";
+  EXPECT_EQ(form->State().winsX, 0);
+  EXPECT_EQ(form->State().winsO + form->State().ties, 1);
+  EXPECT_EQ(form->State().gamesPlayed, 0);
+  EXPECT_EQ(Marks(form->State().board, XMark), static_cast<int>(clicked.size()));
+  EXPECT_EQ(Marks(form->State().board, XMark) + Marks(form->State().board, OMark), form->State().moveCount);
   for (int cell : clicked) {
-    EXPECT_EQ(MarkAt(form->state.board, cell), XMark) << cell;
-    const Rect& r = form->cellRects[cell];
+    EXPECT_EQ(MarkAt(form->State().board, cell), XMark) << cell;
+    const Rect& r = form->Board().cellRects[cell];
     EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "X drawn in " << cell;
   }
   // The last frame: result and GAME OVER, statistics on.

@@ -12,11 +12,11 @@
 
 #include <set>
 
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTranslations.h"
 #include "tests/support/NextModal.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 namespace quarnel::test {
 namespace {

@@ -27,20 +27,20 @@ TEST_F(MainWindowTest, WindowIsFixedBlackCentredWithItsCaptionAndNoMaximise) {
 
 TEST_F(MainWindowTest, FieldsStartAsTheLayoutSays) {
   CreateForm();
-  EXPECT_EQ(form->configHeader, "QRNConfig1.0");
-  EXPECT_EQ(form->boardRect, (Rect{36, 40, 356, 280}));
+  EXPECT_STREQ(ConfigHeader, "QRNConfig1.0") << "the first line of the settings the window saves";
+  EXPECT_EQ(form->Board().boardRect, (Rect{36, 40, 356, 280}));
   const Rect expected[9] = {{262, 210, 342, 270}, {154, 210, 234, 270}, {48, 210, 128, 270},
                             {262, 130, 342, 190}, {154, 130, 234, 190}, {48, 130, 128, 190},
                             {262, 50, 342, 110},  {154, 50, 234, 110},  {48, 50, 128, 110}};
-  for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(form->cellRects[cell], expected[cell]) << cell;
+  for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(form->Board().cellRects[cell], expected[cell]) << cell;
   EXPECT_EQ(form->Renderer().gridBitmap.size(), QSize(320, 240));
-  EXPECT_TRUE(form->state.gameOver);
-  EXPECT_EQ(form->state.winner, -1);
-  EXPECT_EQ(form->state.clickedCell, 0);
-  EXPECT_FALSE(form->state.matchStarted);
-  EXPECT_FALSE(form->state.showStats) << "the display copies stay off until a match starts";
-  EXPECT_FALSE(form->state.delayOn);
-  EXPECT_FALSE(form->drawing);
+  EXPECT_TRUE(form->State().gameOver);
+  EXPECT_EQ(form->State().winner, -1);
+  EXPECT_EQ(form->State().clickedCell, 0);
+  EXPECT_FALSE(form->State().matchStarted);
+  EXPECT_FALSE(form->State().showStats) << "the display copies stay off until a match starts";
+  EXPECT_FALSE(form->State().delayOn);
+  EXPECT_FALSE(form->Frames().drawing);
 }
 
 TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
   EXPECT_EQ(PixelAt(60, 40 + 163), Blue);
   // Dividers fall in the gaps: no grid colour inside any cell.
   for (int cell = 0; cell < 9; ++cell) {
-    const Rect& r = form->cellRects[cell];
+    const Rect& r = form->Board().cellRects[cell];
     EXPECT_EQ(CountColour(Black, r.Left, r.Top, r.Right, r.Bottom), 80 * 60) << cell;
   }
   // "Are you ready to lose?" at (100, 8), characters 19 pixels high (descenders below), near-white;
@@ -81,23 +81,23 @@ TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
 TEST_F(MainWindowTest, MarksFillOnlyTheirCellsXRedAndOGreen) {
   CreateForm();
   const QImage empty = form->Renderer().backBuffer.copy();
-  form->state.board = 0;
-  PlaceMark(form->state.board, 0, XMark);  // bits 0-1: bottom-right
-  PlaceMark(form->state.board, 8, OMark);  // bits 16-17: top-left
+  form->State().board = 0;
+  PlaceMark(form->State().board, 0, XMark);  // bits 0-1: bottom-right
+  PlaceMark(form->State().board, 8, OMark);  // bits 16-17: top-left
   form->DrawFrame();
   const QImage& frame = form->Renderer().backBuffer;
   int changedOutside = 0;
   for (int y = 0; y < 346; ++y) {
     for (int x = 0; x < 392; ++x) {
       if (frame.pixel(x, y) == empty.pixel(x, y)) continue;
-      const bool inX = form->cellRects[0].ToQRect().contains(x, y);
-      const bool inO = form->cellRects[8].ToQRect().contains(x, y);
+      const bool inX = form->Board().cellRects[0].ToQRect().contains(x, y);
+      const bool inO = form->Board().cellRects[8].ToQRect().contains(x, y);
       if (!inX && !inO) ++changedOutside;
     }
   }
   EXPECT_EQ(changedOutside, 0);
-  const Rect& x = form->cellRects[0];
-  const Rect& o = form->cellRects[8];
+  const Rect& x = form->Board().cellRects[0];
+  const Rect& o = form->Board().cellRects[8];
   EXPECT_GT(CountColour(Red, x.Left, x.Top, x.Right, x.Bottom), 300);
   EXPECT_EQ(CountColour(Green, x.Left, x.Top, x.Right, x.Bottom), 0);
   EXPECT_GT(CountColour(Green, o.Left, o.Top, o.Right, o.Bottom), 300);
@@ -106,15 +106,15 @@ TEST_F(MainWindowTest, MarksFillOnlyTheirCellsXRedAndOGreen) {
 
 TEST_F(MainWindowTest, ResultFrameShowsGameOverWithItsShadowUpAndLeftAcrossTheGrid) {
   CreateForm();
-  form->state.winner = 0;
-  form->state.resultText = "TIE!!! X and O had a cat fight.";
+  form->State().winner = 0;
+  form->State().resultText = "TIE!!! X and O had a cat fight.";
   form->DrawFrame();
   const QImage frame = form->Renderer().backBuffer.copy();
   EXPECT_GT(CountColour(frame, NearWhite, 75, 8, 392, 27), 100) << "the tie text at (75, 8)";
   EXPECT_EQ(CountColour(frame, NearWhite, 0, 8, 75, 27), 0);
 
   // Where the near-white "GAME OVER" is, the black one lies 2 pixels up and left, drawn first.
-  form->state.winner = -1;
+  form->State().winner = -1;
   form->DrawFrame();
   const QImage withoutResult = form->Renderer().backBuffer.copy();
   int shadowOnGrid = 0;
@@ -134,9 +134,9 @@ TEST_F(MainWindowTest, ResultFrameShowsGameOverWithItsShadowUpAndLeftAcrossTheGr
 
 TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHideTheResult) {
   CreateForm();
-  form->ShowFramesDrawn1->trigger();
-  form->state.winner = 2;
-  form->state.resultText = "O Wins!!! X tried to mark the spot.";
+  form->Menu().ShowFramesDrawn1->trigger();
+  form->State().winner = 2;
+  form->State().resultText = "O Wins!!! X tried to mark the spot.";
   form->DrawFrame();
   // The counter's box (5, 1) to about (90, 14) overlaps the O-wins text at (55, 8); transparent
   // drawing keeps the text's pixels there.
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHide
   EXPECT_GT(CountColour(LightBlue, 5, 1, 55, 14), 20) << "the counter in light blue";
 
   // In a frame without result the counter is opaque, but overlaps nothing.
-  form->state.winner = -1;
-  form->state.matchStarted = true;
+  form->State().winner = -1;
+  form->State().matchStarted = true;
   form->DrawFrame();
   EXPECT_GT(CountColour(LightBlue, 5, 1, 90, 14), 20);
   EXPECT_EQ(CountColour(NearWhite, 0, 0, 392, 19), 0);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHide
 TEST_F(MainWindowTest, StatisticsAppearAtTheBottomWhenShown) {
   CreateForm();
   EXPECT_EQ(CountColour(NearWhite, 0, 280, 392, 346), 0);
-  form->state.showStats = true;
+  form->State().showStats = true;
   form->DrawFrame();
   // Three lines at CH - 60, CH - 40 and CH - 20, 11 pixels high; two columns in the first line.
   EXPECT_GT(CountColour(NearWhite, 5, 286, 200, 297), 50);
@@ -168,12 +168,12 @@ TEST_F(MainWindowTest, StatisticsAppearAtTheBottomWhenShown) {
 TEST_F(MainWindowTest, PaintRequestDrawsAndCountsOneFrameAndNoMore) {
   CreateForm();
   Settle(50);
-  const int frames = form->framesDrawn;
+  const int frames = form->Frames().framesDrawn;
   form->ClientArea()->update();
   Settle(50);
-  EXPECT_EQ(form->framesDrawn, frames + 1);
+  EXPECT_EQ(form->Frames().framesDrawn, frames + 1);
   Settle(50);
-  EXPECT_EQ(form->framesDrawn, frames + 1) << "no repaint loop";
+  EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "no repaint loop";
 }
 
 TEST_F(MainWindowTest, NestedDrawFrameDrawsNothingButAReleaseStillRecordsItsCell) {
@@ -182,32 +182,32 @@ TEST_F(MainWindowTest, NestedDrawFrameDrawsNothingButAReleaseStillRecordsItsCell
   bool wasDrawing = false;
   When([] { return true; },
        [&] {
-         wasDrawing = form->drawing;
-         framesBefore = form->framesDrawn;
+         wasDrawing = form->Frames().drawing;
+         framesBefore = form->Frames().framesDrawn;
          form->DrawFrame();
          form->FormMouseUp(form.get(), Qt::LeftButton, {}, 128, 110);
-         framesAfter = form->framesDrawn;
+         framesAfter = form->Frames().framesDrawn;
        });
-  form->state.clickedCell = 0;
+  form->State().clickedCell = 0;
   form->DrawFrame();
   EXPECT_TRUE(wasDrawing);
   EXPECT_EQ(framesAfter, framesBefore);
-  EXPECT_EQ(form->state.clickedCell, 8);
-  EXPECT_FALSE(form->drawing);
+  EXPECT_EQ(form->State().clickedCell, 8);
+  EXPECT_FALSE(form->Frames().drawing);
 }
 
 TEST_F(MainWindowTest, ExitingDrawsNothingAndCountsNothing) {
   CreateForm();
-  form->state.exiting = true;
-  const int frames = form->framesDrawn;
+  form->State().exiting = true;
+  const int frames = form->Frames().framesDrawn;
   const QImage before = form->Renderer().backBuffer.copy();
-  form->state.board = 1;
+  form->State().board = 1;
   form->DrawFrame();
-  EXPECT_EQ(form->framesDrawn, frames);
+  EXPECT_EQ(form->Frames().framesDrawn, frames);
   EXPECT_EQ(form->Renderer().backBuffer, before);
   form->ClientArea()->update();
   Settle(30);
-  EXPECT_EQ(form->framesDrawn, frames);
+  EXPECT_EQ(form->Frames().framesDrawn, frames);
 }
 
 // A window moved to a screen of another density: the renderer's next frame is drawn at the new ratio,
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, ARendererWhosePixelRatioChangesDrawsAtTheNewRatio) {
   PlaceMark(state.board, 0, XMark);
   const QSize size(392, 346);
   auto drawnAlone = [&](qreal ratio) {
-    FrameRenderer fresh(form->boardRect, form->cellRects);
+    FrameRenderer fresh(form->Board());
     fresh.Draw(state, 7, size, ratio);
     return fresh.backBuffer;
   };
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ARendererWhosePixelRatioChangesDrawsAtTheNewRatio) {
   // The pixels of X's picture fitted straight to cell 8 at ratio, its white (transparent) left out, that
   // the frame does not show as they are.
   auto xPictureMisses = [&](const QImage& frame, qreal ratio) {
-    const Rect cell = form->cellRects[8];
+    const Rect cell = form->Board().cellRects[8];
     const QImage fitted = XPicture().scaled(qRound((cell.Right - cell.Left) * ratio),
                                             qRound((cell.Bottom - cell.Top) * ratio), Qt::IgnoreAspectRatio,
                                             Qt::FastTransformation);
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ARendererWhosePixelRatioChangesDrawsAtTheNewRatio) {
     return misses;
   };
 
-  FrameRenderer moved(form->boardRect, form->cellRects);
+  FrameRenderer moved(form->Board());
   moved.Draw(state, 7, size, 1.0);
   const QImage atOne = moved.backBuffer;
   for (qreal ratio : {2.0, 1.5, 1.0, 2.0}) {

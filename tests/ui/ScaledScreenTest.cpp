@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Fonts.h"
 #include "tests/support/LetterSpacing.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/FrameTexts.h"
 
 namespace quarnel::test {

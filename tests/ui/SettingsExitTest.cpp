@@ -14,29 +14,29 @@ TEST_F(MainWindowTest, WithoutASettingsFileTheDesignStatesStand) {
   CreateForm();
   EXPECT_EQ(form->CurrentPlayerConfig(), PlayerConfig{});
   EXPECT_EQ(form->CurrentDisplayOptions(), (DisplayOptions{true, true, false}));
-  EXPECT_FALSE(form->AIDifficultyX1->menuAction()->isEnabled());
-  EXPECT_TRUE(form->AIDifficultyO1->menuAction()->isEnabled());
-  EXPECT_FALSE(form->SaveConfigOnExit1->isChecked());
+  EXPECT_FALSE(form->Menu().AIDifficultyX1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->Menu().AIDifficultyO1->menuAction()->isEnabled());
+  EXPECT_FALSE(form->Menu().SaveConfigOnExit1->isChecked());
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 TEST_F(MainWindowTest, LoadedSettingsSetTicksAndStrengthMenus) {
   WriteSettings("QRNConfig1.0\r\n011\r\n100\r\n001\r\n");
   CreateForm();
-  EXPECT_TRUE(form->Computer1->isChecked());
-  EXPECT_FALSE(form->Human1->isChecked());
-  EXPECT_TRUE(form->Laddy1->isChecked());
-  EXPECT_FALSE(form->Doofis1->isChecked());
-  EXPECT_FALSE(form->SmartAlec1->isChecked());
-  EXPECT_TRUE(form->AIDifficultyX1->menuAction()->isEnabled());
-  EXPECT_TRUE(form->Human2->isChecked());
-  EXPECT_TRUE(form->SmartAlec2->isChecked());
-  EXPECT_FALSE(form->AIDifficultyO1->menuAction()->isEnabled());
-  EXPECT_TRUE(form->DelayNone1->isChecked());
-  EXPECT_FALSE(form->DelayNormal1->isChecked());
-  EXPECT_FALSE(form->ShowStats1->isChecked());
-  EXPECT_TRUE(form->ShowFramesDrawn1->isChecked());
-  EXPECT_FALSE(form->SaveConfigOnExit1->isChecked());
+  EXPECT_TRUE(form->Menu().Computer1->isChecked());
+  EXPECT_FALSE(form->Menu().Human1->isChecked());
+  EXPECT_TRUE(form->Menu().Laddy1->isChecked());
+  EXPECT_FALSE(form->Menu().Doofis1->isChecked());
+  EXPECT_FALSE(form->Menu().SmartAlec1->isChecked());
+  EXPECT_TRUE(form->Menu().AIDifficultyX1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->Menu().Human2->isChecked());
+  EXPECT_TRUE(form->Menu().SmartAlec2->isChecked());
+  EXPECT_FALSE(form->Menu().AIDifficultyO1->menuAction()->isEnabled());
+  EXPECT_TRUE(form->Menu().DelayNone1->isChecked());
+  EXPECT_FALSE(form->Menu().DelayNormal1->isChecked());
+  EXPECT_FALSE(form->Menu().ShowStats1->isChecked());
+  EXPECT_TRUE(form->Menu().ShowFramesDrawn1->isChecked());
+  EXPECT_FALSE(form->Menu().SaveConfigOnExit1->isChecked());
   EXPECT_TRUE(dialogs.Shown().empty());
 }
 
@@ -57,13 +57,13 @@ TEST_F(MainWindowTest, ExitWithoutTheSaveTickLeavesTheFileByteForByte) {
   const std::string original = "QRNConfig1.0\n100 000\n110 trailing words\r\n";
   WriteSettings(original);
   CreateForm();
-  form->Computer1->trigger();
-  form->Exit1->trigger();
-  EXPECT_TRUE(form->state.exiting);
+  form->Menu().Computer1->trigger();
+  form->Menu().Exit1->trigger();
+  EXPECT_TRUE(form->State().exiting);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>(original));
   // A second exit request does nothing.
-  form->Exit1->trigger();
+  form->Menu().Exit1->trigger();
   form->close();
   EXPECT_EQ(ReadSettings(), std::optional<std::string>(original));
   EXPECT_TRUE(dialogs.Shown().empty());
@@ -83,29 +83,29 @@ class ExitSavesTest : public MainWindowTest, public ::testing::WithParamInterfac
 TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
   WriteSettings("QRNConfig1.0\r\n100\r\n000\r\n110\r\n");
   CreateForm();
-  form->Computer1->trigger();
-  form->Laddy1->trigger();
-  form->Human2->trigger();
-  form->Doofis2->trigger();  // a person plays O, its stored strength stays Doofis
-  form->DelayNone1->trigger();
-  form->ShowFramesDrawn1->trigger();
-  form->SaveConfigOnExit1->trigger();
+  form->Menu().Computer1->trigger();
+  form->Menu().Laddy1->trigger();
+  form->Menu().Human2->trigger();
+  form->Menu().Doofis2->trigger();  // a person plays O, its stored strength stays Doofis
+  form->Menu().DelayNone1->trigger();
+  form->Menu().ShowFramesDrawn1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
   const int signal = GetParam() == Leave::Terminate   ? SIGTERM
                      : GetParam() == Leave::HangUp    ? SIGHUP
                      : GetParam() == Leave::Interrupt ? SIGINT
                                                       : 0;
-  EndSignals ending([this] { form->Exit1->trigger(); });
+  EndSignals ending([this] { form->Menu().Exit1->trigger(); });
   if (GetParam() == Leave::FileExit) {
-    form->Exit1->trigger();
+    form->Menu().Exit1->trigger();
   } else if (GetParam() == Leave::CloseButton) {
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
   } else {
     ASSERT_EQ(::raise(signal), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->state.exiting; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->State().exiting; }, 5000));
     EXPECT_EQ(ending.Received(), signal);
   }
-  EXPECT_TRUE(form->state.exiting);
+  EXPECT_TRUE(form->State().exiting);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n001\r\n110\r\n011\r\n"));
   EXPECT_TRUE(dialogs.Shown().empty());
@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
   CreateForm();
   // A folder in the file's place: nothing can be written there.
   ASSERT_TRUE(QDir().mkdir("settings.cfg"));
-  form->SaveConfigOnExit1->trigger();
-  form->Exit1->trigger();
+  form->Menu().SaveConfigOnExit1->trigger();
+  form->Menu().Exit1->trigger();
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   EXPECT_EQ(dialogs.Shown()[0].kind, MessageKind::Error);
   EXPECT_EQ(dialogs.Shown()[0].caption, "Error");
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
             "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
             "write protected.");
   EXPECT_TRUE(form->ImagesReleased());
-  EXPECT_TRUE(form->state.exiting);
+  EXPECT_TRUE(form->State().exiting);
 }
 
 }  // namespace

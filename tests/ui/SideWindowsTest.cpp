@@ -9,8 +9,8 @@
 #include <QWindow>
 
 #include "MainWindowFixture.h"
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 namespace quarnel::test {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, SideWindowsBelongToTheMainWindowWithoutBeingOwnedByIt) {
     EXPECT_EQ(window->windowModality(), Qt::NonModal);
     EXPECT_FALSE(window->isVisible()) << "still hidden until its menu command";
   }
-  form->ConvertBinaryToHex1->trigger();
+  form->Menu().ConvertBinaryToHex1->trigger();
   ASSERT_TRUE(converter->isVisible());
   ASSERT_NE(converter->windowHandle(), nullptr);
   EXPECT_EQ(converter->windowHandle()->transientParent(), form->windowHandle()) << "no taskbar entry of its own";

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "extract/TExtractSrcForm.h"
-#include "hexconv/ui/TBinToHexForm.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "ui/converter/TBinToHexForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/TQRNForm.h"
 
 namespace quarnel::test {

@@ -12,7 +12,7 @@
 
 #include "game/Board.h"
 #include "game/MatchState.h"
-#include "ui/main/Rect.h"
+#include "ui/main/BoardLayout.h"
 #include "ui/main/TextPainter.h"
 
 class QPainter;
@@ -21,9 +21,9 @@ namespace quarnel {
 
 class FrameRenderer {
  public:
-  // board: where the grid lies, in window pixels; the grid picture is enlarged to its size. cells: the
-  // nine cells by cell index, each the rectangle a mark picture is stretched into.
-  FrameRenderer(const Rect& board, const Rect (&cells)[CellCount]);
+  // board: where the grid and the cells lie; the grid picture is enlarged to boardRect, and each mark
+  // picture is stretched into its cell's rectangle.
+  explicit FrameRenderer(const BoardLayout& board);
 
   // Draws state as a whole frame of size window pixels into backBuffer, at ratio device pixels per window
   // pixel (ratio > 0): text and lines at that density, the 16-colour pictures enlarged as pixel art; at

@@ -30,32 +30,6 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
   BuildKeys();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  // Qt's backing store already paints the window through an off-screen copy.
-  configHeader = ConfigHeader;
-  state.exiting = false;
-  drawing = false;
-  state.board = 0;
-  state.evalTotal = 0;
-  state.evalMax = 0;
-  boardLeft = 36;
-  boardTop = 40;
-  state.gameOver = true;
-  state.continuous = false;
-  state.xToMove = true;
-  state.matchStarted = false;
-  state.winner = -1;
-  boardRect = Rect{boardLeft, boardTop, boardLeft + 320, boardTop + 240};
-
-  const int columnLeft[3] = {boardLeft + 12, boardLeft + 80 + 38, boardLeft + 2 * 80 + 66};
-  const int rowTop[3] = {boardTop + 10, boardTop + 60 + 30, boardTop + 2 * 60 + 50};
-  for (int cell = 8; cell >= 0; --cell) {
-    const int index = 8 - cell;  // 3 * row + column
-    const int left = columnLeft[index % 3];
-    const int top = rowTop[index / 3];
-    cellRects[cell] = Rect{left, top, left + 80, top + 60};
-  }
-  renderer_ = std::make_unique<FrameRenderer>(boardRect, cellRects);
-
   adjustSize();
   CentreOnScreen(*this);
 
@@ -111,18 +85,21 @@ PlayerConfig TQRNForm::CurrentPlayerConfig() const {
     return AIDifficulty::SmartAlec;
   };
   PlayerConfig config;
-  config.x = {ticks_.Ticked(Human1) ? PlayerKind::Human : PlayerKind::Computer, difficulty(Doofis1, Laddy1)};
-  config.o = {ticks_.Ticked(Human2) ? PlayerKind::Human : PlayerKind::Computer, difficulty(Doofis2, Laddy2)};
+  config.x = {ticks_.Ticked(menu_.Human1) ? PlayerKind::Human : PlayerKind::Computer,
+              difficulty(menu_.Doofis1, menu_.Laddy1)};
+  config.o = {ticks_.Ticked(menu_.Human2) ? PlayerKind::Human : PlayerKind::Computer,
+              difficulty(menu_.Doofis2, menu_.Laddy2)};
   return config;
 }
 
 DisplayOptions TQRNForm::CurrentDisplayOptions() const {
-  return DisplayOptions{ticks_.Ticked(DelayNormal1), ticks_.Ticked(ShowStats1), ticks_.Ticked(ShowFramesDrawn1)};
+  return DisplayOptions{ticks_.Ticked(menu_.DelayNormal1), ticks_.Ticked(menu_.ShowStats1),
+                        ticks_.Ticked(menu_.ShowFramesDrawn1)};
 }
 
 std::int64_t TQRNForm::CurrentTimeSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-void TQRNForm::ResetFramesDrawn() { framesDrawn = 0; }
+void TQRNForm::ResetFramesDrawn() { frames_.framesDrawn = 0; }
 
 void TQRNForm::SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu) {
   ticks_.Set(humanItem, human);
@@ -144,12 +121,14 @@ void TQRNForm::ApplySide(const SideConfig& side, QAction* human, QAction* comput
 
 void TQRNForm::LoadSettings() {
   const LoadedSettings loaded = ReadSettingsFile(settingsPath_, CurrentPlayerConfig(), CurrentDisplayOptions());
-  ApplySide(loaded.players.x, Human1, Computer1, AIDifficultyX1, Doofis1, Laddy1, SmartAlec1);
-  ApplySide(loaded.players.o, Human2, Computer2, AIDifficultyO1, Doofis2, Laddy2, SmartAlec2);
-  ticks_.Set(DelayNormal1, loaded.display.delayOn);
-  ticks_.Set(DelayNone1, !loaded.display.delayOn);
-  ticks_.Set(ShowStats1, loaded.display.showStats);
-  ticks_.Set(ShowFramesDrawn1, loaded.display.showFrames);
+  ApplySide(loaded.players.x, menu_.Human1, menu_.Computer1, menu_.AIDifficultyX1, menu_.Doofis1, menu_.Laddy1,
+            menu_.SmartAlec1);
+  ApplySide(loaded.players.o, menu_.Human2, menu_.Computer2, menu_.AIDifficultyO1, menu_.Doofis2, menu_.Laddy2,
+            menu_.SmartAlec2);
+  ticks_.Set(menu_.DelayNormal1, loaded.display.delayOn);
+  ticks_.Set(menu_.DelayNone1, !loaded.display.delayOn);
+  ticks_.Set(menu_.ShowStats1, loaded.display.showStats);
+  ticks_.Set(menu_.ShowFramesDrawn1, loaded.display.showFrames);
   if (loaded.message) ShowSettingsMessage(*loaded.message);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the menus and their commands, the pointer and the keys, the settings and the exit
 // sequence. It owns the match state and is the host that runs matches (they run nested inside its command
-// handlers); FrameRenderer draws its frames, and the window decides when and shows them.
+// handlers); FrameRenderer draws its frames, and the window decides when and shows them. What it holds is
+// reached through three records: the match (MatchState), its frames (FrameState) and where the board lies
+// (BoardLayout); its menu is a fourth (MainMenu).
 //
 // The names of the menu items and handlers are the window's form names; the digit at the end only keeps
 // them apart, 1 for Player X and 2 for Player O where an item exists for both sides:
@@ -29,7 +31,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <QMainWindow>
@@ -40,9 +41,10 @@
 #include "game/MatchState.h"
 #include "game/Random.h"
 #include "settings/SettingsFile.h"
+#include "ui/main/BoardLayout.h"
 #include "ui/main/FrameRenderer.h"
+#include "ui/main/MainMenu.h"
 #include "ui/main/MenuTicks.h"
-#include "ui/main/Rect.h"
 
 class QAction;
 class QMenu;
@@ -53,6 +55,12 @@ class QPainter;
 namespace quarnel {
 
 class BoardView;
+
+// The window's side of its frames.
+struct FrameState {
+  bool drawing = false;          // a DrawFrame runs; a nested one draws nothing
+  std::int32_t framesDrawn = 0;  // the number the frame counter shows; Start and Play Continuous clear it
+};
 
 class TQRNForm final : public QMainWindow, public MatchHost {
  public:
@@ -122,9 +130,9 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   bool Ticked(const QAction* item) const { return ticks_.Ticked(item); }
   QWidget* ClientArea() const;
   // What draws the frames; its backBuffer holds the last one.
-  const FrameRenderer& Renderer() const { return *renderer_; }
+  const FrameRenderer& Renderer() const { return renderer_; }
   // Whether the exit sequence has released the renderer's backBuffer and gridBitmap.
-  bool ImagesReleased() const { return renderer_->Released(); }
+  bool ImagesReleased() const { return renderer_.Released(); }
   // For the client area's paint event only: shows the last frame; queues FormPaint unless DrawFrame
   // itself asked for this paint.
   void PaintClientArea(QPainter& painter);
@@ -133,55 +141,14 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   // The About box text.
   static std::string AboutText();
 
-  // Menu bar, in the order of its table. Submenus are QMenus; their menuAction() is the item.
-  QMenu* File1 = nullptr;
-  QAction* ExtractSourceCode1 = nullptr;
-  QAction* N5 = nullptr;
-  QAction* Exit1 = nullptr;
-  QMenu* Game1 = nullptr;
-  QAction* StartGame1 = nullptr;
-  QAction* EndGame1 = nullptr;
-  QAction* PlayContinuous1 = nullptr;
-  QAction* N1 = nullptr;
-  QMenu* PlayerOne1 = nullptr;
-  QAction* Human1 = nullptr;
-  QAction* Computer1 = nullptr;
-  QAction* N2 = nullptr;
-  QMenu* AIDifficultyX1 = nullptr;
-  QAction* Doofis1 = nullptr;
-  QAction* Laddy1 = nullptr;
-  QAction* SmartAlec1 = nullptr;
-  QMenu* PlayerTwo1 = nullptr;
-  QAction* Human2 = nullptr;
-  QAction* Computer2 = nullptr;
-  QAction* N3 = nullptr;
-  QMenu* AIDifficultyO1 = nullptr;
-  QAction* Doofis2 = nullptr;
-  QAction* Laddy2 = nullptr;
-  QAction* SmartAlec2 = nullptr;
-  QMenu* Settings1 = nullptr;
-  QMenu* AIDelay1 = nullptr;
-  QAction* DelayNormal1 = nullptr;
-  QAction* DelayNone1 = nullptr;
-  QAction* ShowStats1 = nullptr;
-  QAction* ShowFramesDrawn1 = nullptr;
-  QAction* N4 = nullptr;
-  QAction* SaveConfigOnExit1 = nullptr;
-  QMenu* Tools1 = nullptr;
-  QAction* ConvertBinaryToHex1 = nullptr;
-  QMenu* Help1 = nullptr;
-  QAction* About1 = nullptr;
-
-  // The window's fields. state is the match record the match flow, the renderer and the pointer
-  // handlers share.
-  MatchState state;
-  std::int32_t boardLeft = 0;
-  std::int32_t boardTop = 0;
-  Rect boardRect;
-  Rect cellRects[9];
-  bool drawing = false;
-  std::int32_t framesDrawn = 0;
-  std::string configHeader;
+  // The window's records. The match flow, the menu commands and the pointer handlers write the match,
+  // and the renderer draws it; tests arrange and read them here.
+  MatchState& State() { return state_; }
+  const MatchState& State() const { return state_; }
+  FrameState& Frames() { return frames_; }
+  const FrameState& Frames() const { return frames_; }
+  const BoardLayout& Board() const { return board_; }
+  const MainMenu& Menu() const { return menu_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -199,11 +166,15 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   void SetSide(bool human, QAction* humanItem, QAction* computerItem, QMenu* difficultyMenu);
   void SetDifficulty(QAction* chosen, QAction* doofis, QAction* laddy, QAction* smartAlec);
 
+  MatchState state_;
+  FrameState frames_;
+  const BoardLayout board_ = MainBoardLayout();
+  MainMenu menu_;
   LcgRandom random_;
-  Match match_{state, *this, random_};
+  Match match_{state_, *this, random_};
   MenuTicks ticks_;
   BoardView* view_ = nullptr;
-  std::unique_ptr<FrameRenderer> renderer_;  // made once the board's geometry is known
+  FrameRenderer renderer_{board_};
   bool copyingToWindow_ = false;
   bool formPaintQueued_ = false;
   bool exitStarted_ = false;

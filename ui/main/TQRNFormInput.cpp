@@ -11,8 +11,8 @@ namespace quarnel {
 void TQRNForm::FormMouseMove(QObject*, Qt::KeyboardModifiers, int X, int Y) {
   // The hand shows over every cell, empty or taken, while a game runs; the arrow everywhere else.
   CursorShape shape = CursorShape::Default;
-  if (!state.gameOver) {
-    for (const auto& rect : cellRects) {
+  if (!state_.gameOver) {
+    for (const auto& rect : board_.cellRects) {
       if (rect.HitBy(X, Y)) {
         shape = CursorShape::PointingHand;
         break;
@@ -26,8 +26,8 @@ void TQRNForm::FormMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int
   DrawFrame();
   // Any button, any cell, game or not: the wait for a person's move decides what counts.
   for (int cell = 0; cell < CellCount; ++cell) {
-    if (cellRects[cell].HitBy(X, Y)) {
-      state.clickedCell = cell;
+    if (board_.cellRects[cell].HitBy(X, Y)) {
+      state_.clickedCell = cell;
       return;
     }
   }
@@ -39,12 +39,12 @@ void TQRNForm::Exit1Click(QObject*) {
   if (exitStarted_) return;
   exitStarted_ = true;
   match_.BeginExit();
-  if (ticks_.Ticked(SaveConfigOnExit1)) SaveSettings();
-  renderer_->Release();
+  if (ticks_.Ticked(menu_.SaveConfigOnExit1)) SaveSettings();
+  renderer_.Release();
   RequestApplicationEnd();
 }
 
-void TQRNForm::FormClose(QObject*) { Exit1Click(Exit1); }
+void TQRNForm::FormClose(QObject*) { Exit1Click(menu_.Exit1); }
 
 void TQRNForm::closeEvent(QCloseEvent* event) {
   FormClose(this);

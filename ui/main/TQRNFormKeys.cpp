@@ -39,7 +39,7 @@ void TQRNForm::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift) {
   if (cell < 0) return;
   Key = 0;
   // Exactly a pointer release over the middle of the cell, so the match flow cannot tell them apart.
-  const Rect& r = cellRects[cell];
+  const Rect& r = board_.cellRects[cell];
   FormMouseUp(this, Qt::NoButton, Shift, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
@@ -55,9 +55,9 @@ void TQRNForm::keyPressEvent(QKeyEvent* event) {
 void TQRNForm::BuildKeys() {
   // Beside the keys the menu shows, not instead of them; they reach the same menu commands.
   auto* start = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-  connect(start, &QShortcut::activated, StartGame1, &QAction::trigger);
+  connect(start, &QShortcut::activated, menu_.StartGame1, &QAction::trigger);
   auto* exit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-  connect(exit, &QShortcut::activated, Exit1, &QAction::trigger);
+  connect(exit, &QShortcut::activated, menu_.Exit1, &QAction::trigger);
 }
 
 }  // namespace quarnel

@@ -8,12 +8,12 @@
 namespace quarnel {
 
 void TQRNForm::DrawFrame() {
-  if (drawing) return;
-  if (state.exiting) return;  // the exit sequence may have released the images already
-  drawing = true;
-  ++framesDrawn;
-  renderer_->Draw(state, framesDrawn, view_->size(), view_->devicePixelRatioF());
-  view_->Speech().Follow(*view_, state);
+  if (frames_.drawing) return;
+  if (state_.exiting) return;  // the exit sequence may have released the images already
+  frames_.drawing = true;
+  ++frames_.framesDrawn;
+  renderer_.Draw(state_, frames_.framesDrawn, view_->size(), view_->devicePixelRatioF());
+  view_->Speech().Follow(*view_, state_);
 
   // The copy to the window: a synchronous paint of the client area, which shows backBuffer.
   copyingToWindow_ = true;
@@ -21,17 +21,17 @@ void TQRNForm::DrawFrame() {
   copyingToWindow_ = false;
 
   ProcessPendingEvents();
-  drawing = false;
+  frames_.drawing = false;
 }
 
 void TQRNForm::PaintClientArea(QPainter& painter) {
-  const QImage& frame = renderer_->backBuffer;
-  if (!renderer_->Released() && frame.deviceIndependentSize() == QSizeF(view_->size())) {
+  const QImage& frame = renderer_.backBuffer;
+  if (!renderer_.Released() && frame.deviceIndependentSize() == QSizeF(view_->size())) {
     painter.drawImage(0, 0, frame);
   } else {
     painter.fillRect(view_->rect(), Qt::black);
   }
-  if (copyingToWindow_ || formPaintQueued_ || state.exiting) return;
+  if (copyingToWindow_ || formPaintQueued_ || state_.exiting) return;
   // A paint request from the window system: draw a fresh frame once we are out of the paint event.
   formPaintQueued_ = true;
   QMetaObject::invokeMethod(

@@ -1,4 +1,4 @@
-#include "hexconv/ui/ConverterIcon.h"
+#include "ui/converter/ConverterIcon.h"
 
 #include <QPixmap>
 

@@ -1,5 +1,5 @@
 // The converter window's construction: its layout, colours, focus order and connections.
-#include "hexconv/ui/TBinToHexForm.h"
+#include "ui/converter/TBinToHexForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,11 +9,12 @@
 #include <QSpinBox>
 
 #include "hexconv/HexFormat.h"
-#include "hexconv/ui/ConverterIcon.h"
 #include "platform/ButtonFace.h"
 #include "platform/Fonts.h"
+#include "platform/QtColour.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowRole.h"
+#include "ui/converter/ConverterIcon.h"
 
 namespace quarnel {
 
@@ -23,7 +24,7 @@ const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Red(255, 0, 0);
 const QColor Green(0, 128, 0);
-const QColor LightBlue(34, 170, 238);
+const QColor Info = ToQColor(InfoColour);  // the two notes, and the progress field's first colour
 // Text of an edit or a button while it is disabled.
 const QColor Greyed(128, 128, 128);
 // The style draws an edit's frame in a shade of this; on the black window it marks where a field is.
@@ -148,7 +149,7 @@ void TBinToHexForm::BuildControls() {
   Label1 = MakeLabel(this,
                      "Convert any binary file to an ASCII Hex file and back again. This comes in handy when you "
                      "need to include a binary file into a text only editor (such as a C++ compiler). Enjoy!",
-                     QRect(8, 8, 433, 33), LightBlue, true);
+                     QRect(8, 8, 433, 33), Info, true);
   Label2 = MakeLabel(this, "Location of source file:", QRect(8, 56, 107, 13), White, false);
   SrcFileEdit = MakeEdit(this, "Click browse -->", QRect(8, 72, 361, 21), White);
   BrowseSrcBtn = MakeButton(this, "&Bro&wse...", QRect(373, 70, 68, 25), Black, true);
@@ -189,10 +190,10 @@ void TBinToHexForm::BuildControls() {
                      QRect(8, 176, 433, 41), Red, true);
   ConvertToHexBtn = MakeButton(this, "Convert to &Hex", QRect(8, 224, 97, 25), Green, false);
   Label8 = MakeLabel(this, "NOTE: Hex file size will be more than double the binary file size.",
-                     QRect(112, 224, 185, 33), LightBlue, true);
+                     QRect(112, 224, 185, 33), Info, true);
   ConvertToBinBtn = MakeButton(this, "Convert Back to &Binary", QRect(304, 224, 137, 25), Green, false);
   Label7 = MakeLabel(this, "Progress:", QRect(9, 267, 44, 13), White, false);
-  ProgressEdit = MakeEdit(this, "", QRect(57, 264, 307, 21), LightBlue);
+  ProgressEdit = MakeEdit(this, "", QRect(57, 264, 307, 21), Info);
   // A click may still put the caret there, to select and copy a result.
   ProgressEdit->setFocusPolicy(Qt::ClickFocus);
   StopBtn = MakeButton(this, "&Stop", QRect(368, 262, 75, 25), Red, false, Black);

@@ -7,10 +7,11 @@
 #include "files/FileFacts.h"
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
-#include "hexconv/ui/DestinationProposal.h"
-#include "hexconv/ui/TBinToHexForm.h"
 #include "platform/Cursors.h"
 #include "platform/Events.h"
+#include "platform/QtColour.h"
+#include "ui/converter/DestinationProposal.h"
+#include "ui/converter/TBinToHexForm.h"
 
 namespace quarnel {
 
@@ -19,7 +20,7 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void SetTextColour(QLineEdit& edit, WindowTexts::Colour colour) {
-  const QColor text(colour.red, colour.green, colour.blue);
+  const QColor text = ToQColor(colour);
   QPalette palette = edit.palette();
   palette.setColor(QPalette::Active, QPalette::Text, text);
   palette.setColor(QPalette::Inactive, QPalette::Text, text);

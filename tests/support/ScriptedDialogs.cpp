@@ -1,4 +1,4 @@
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

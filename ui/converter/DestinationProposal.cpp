@@ -1,4 +1,4 @@
-#include "hexconv/ui/DestinationProposal.h"
+#include "ui/converter/DestinationProposal.h"
 
 #include "files/FileFacts.h"
 #include "files/TextFile.h"

@@ -1,4 +1,4 @@
-#include "extract/TExtractSrcForm.h"
+#include "ui/extract/TExtractSrcForm.h"
 
 #include <QApplication>
 #include <QEvent>
