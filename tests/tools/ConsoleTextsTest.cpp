@@ -1,5 +1,5 @@
 // What the command line says of an outcome: its one line, its warning, and the result line of --verbose.
-#include "tools/ConsoleHost.h"
+#include "tools/ConsoleTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(ConsoleTextsTest, OutcomesBecomeOneLine) {
   for (const auto& [report, line] : cases) EXPECT_EQ(ConsoleLine(report), line);
 }
 
-// The line says what went wrong; where the window's result text says more (the line quoted with an
+// The line says what went wrong; where the result line says more (the line quoted with an
 // invalid pair), the line is that text.
 TEST(ConsoleTextsTest, FailureLineIsTheErrorOrTheResultThatSaysMore) {
   ConversionReport pairs = ReportOf(Outcome::InvalidPairs, "in.hex.txt");
@@ -96,7 +96,8 @@ TEST(ConsoleTextsTest, ResultLineOfEveryOutcome) {
       {Outcome::SourceUnreadable, toBin, "Error loading source file."},
       {Outcome::DestinationUnopenable, toHex, "Error opening / creating destination file."},
       {Outcome::InvalidHeader, toBin, "Preparing to convert... - Process stopped. Invalid or corrupt hex file."},
-      {Outcome::InvalidPairs, toBin, "Error - Process cancelled. Invalid hex pairs encountered at line: 12 - Line value: 4G"},
+      {Outcome::InvalidPairs, toBin,
+       "Error - Process cancelled. Invalid hex pairs encountered at line: 12 - Line value: 4G"},
       {Outcome::Stopped, toHex, "37% - Process cancelled by user."},
       {Outcome::Stopped, toBin, "Processing line: 12 - Process cancelled by user."},
       {Outcome::Failed, toHex, "37% - Error occured. Process stopped."},
