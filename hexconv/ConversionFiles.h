@@ -44,8 +44,8 @@ class ConversionFiles {
 // is told as soon as it is found, the files closed after it (a close that fails then tells that
 // failure too); any other end only once they are closed, since a failed close makes it a failure.
 template <typename Source, typename Destination, typename Convert>
-ConversionOutcome EndConversion(ConverterHost& host, ConversionReport& report, ConversionFiles<Source, Destination>& files,
-                                Convert&& convert) {
+ConversionOutcome EndConversion(ConverterHost& host, ConversionReport& report,
+                                ConversionFiles<Source, Destination>& files, Convert&& convert) {
   try {
     const ConversionOutcome outcome = std::forward<Convert>(convert)();
     if (outcome == ConversionOutcome::InvalidHeader || outcome == ConversionOutcome::InvalidPairs) {

@@ -111,20 +111,21 @@ TEST_P(ConversionEndingTest, ToldOnceAndBothFilesClosed) {
 const auto ToHex = ConversionDirection::ToHex;
 const auto ToBin = ConversionDirection::ToBin;
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEnd, ConversionEndingTest,
-    ::testing::Values(
-        // The end marker of a hex text goes to disk only as its file is closed.
-        EndingCase{"HexCompleted", ToHex, "Hi"},
-        EndingCase{"HexStopped", ToHex, "Hi", false, 1, Outcome::Stopped},
-        EndingCase{"HexFailed", ToHex, "Hi", true, 0, Outcome::Failed, true},
-        EndingCase{"BinCompleted", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\nZZ"},
-        EndingCase{"BinMarkerMissing", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\n", false, 0, Outcome::EndMarkerMissing},
-        EndingCase{"BinStopped", ToBin, ManyLines(), false, 1, Outcome::Stopped},
-        EndingCase{"BinInvalidHeader", ToBin, "KVR_Hex9\r\nx\r\nZZ", false, 0, Outcome::InvalidHeader, true},
-        EndingCase{"BinInvalidPairs", ToBin, "KVR_Hex1.0\r\nx\r\n48G9\r\nZZ", false, 0, Outcome::InvalidPairs, true},
-        EndingCase{"BinFailed", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\nZZ", true, 0, Outcome::Failed, true}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+const EndingCase EndingCases[] = {
+    // The end marker of a hex text goes to disk only as its file is closed.
+    {"HexCompleted", ToHex, "Hi"},
+    {"HexStopped", ToHex, "Hi", false, 1, Outcome::Stopped},
+    {"HexFailed", ToHex, "Hi", true, 0, Outcome::Failed, true},
+    {"BinCompleted", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\nZZ"},
+    {"BinMarkerMissing", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\n", false, 0, Outcome::EndMarkerMissing},
+    {"BinStopped", ToBin, ManyLines(), false, 1, Outcome::Stopped},
+    {"BinInvalidHeader", ToBin, "KVR_Hex9\r\nx\r\nZZ", false, 0, Outcome::InvalidHeader, true},
+    {"BinInvalidPairs", ToBin, "KVR_Hex1.0\r\nx\r\n48G9\r\nZZ", false, 0, Outcome::InvalidPairs, true},
+    {"BinFailed", ToBin, "KVR_Hex1.0\r\nx\r\n4869\r\nZZ", true, 0, Outcome::Failed, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryEnd, ConversionEndingTest, ::testing::ValuesIn(EndingCases),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quarnel
