@@ -60,9 +60,11 @@ ConversionOutcome EndConversion(ConverterHost& host, ConversionReport& report,
     files.CloseQuietly();
     return ReportEnd(host, report, ConversionOutcome::Stopped);
   } catch (const std::exception& error) {
-    // Told with the files as the error left them; the guard closes them after.
+    // Told with the files as the error left them, closed after.
     NoteFailure(report, error);
-    return ReportEnd(host, report, ConversionOutcome::Failed);
+    ReportEnd(host, report, ConversionOutcome::Failed);
+    files.CloseQuietly();
+    return ConversionOutcome::Failed;
   }
 }
 
