@@ -6,6 +6,8 @@
 #include <array>
 #include <iterator>
 
+#include "app/ArgumentVector.h"
+
 namespace quarnel {
 
 namespace {
@@ -70,19 +72,15 @@ std::array<option, 3 + QtOptionCount + 1> LongOptions() {
 GameCommandLine ParseGameCommandLine(const std::vector<std::string>& args) {
   GameCommandLine line;
   // getopt names the program by argv[0] and may reorder argv, so it reads a copy named "quarnel".
-  std::vector<std::string> copies{"quarnel"};
-  copies.insert(copies.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(copies.size() + 1);
-  for (std::string& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(copies.size());
+  ArgumentVector copy("quarnel", args);
+  char** const argv = copy.Argv();
+  const int argc = copy.Count();
   const auto options = LongOptions();
 
   optind = 0;  // glibc: start over
   opterr = 1;  // getopt words its own complaints
   for (;;) {
-    const int ch = getopt_long_only(argc, argv.data(), "h", options.data(), nullptr);
+    const int ch = getopt_long_only(argc, argv, "h", options.data(), nullptr);
     if (ch == -1) break;
     if (ch == 'h') {
       line.request = GameCommandLine::Request::Help;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ArgumentVector.h"
 #include "app/AttachExtractSrcForm.h"
 #include "app/DisplayCheck.h"
 #include "app/GameCommandLine.h"
@@ -129,15 +130,10 @@ int main(int argc, char** argv) {
   }
 
   // Qt gets its own options and no others, spelled as it reads them; it keeps argv for its lifetime.
-  std::vector<std::string> qtArguments{argc > 0 && argv[0] != nullptr ? argv[0] : "quarnel"};
-  qtArguments.insert(qtArguments.end(), line.qtArguments.begin(), line.qtArguments.end());
-  std::vector<char*> qtArgv;
-  qtArgv.reserve(qtArguments.size() + 1);
-  for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
-  qtArgv.push_back(nullptr);
-  int qtArgc = static_cast<int>(qtArguments.size());
+  quarnel::ArgumentVector qtArguments(argc > 0 && argv[0] != nullptr ? argv[0] : "quarnel", line.qtArguments);
+  int qtArgc = qtArguments.Count();
 
-  const int endSignal = RunGame(qtArgc, qtArgv.data(), settingsPath);
+  const int endSignal = RunGame(qtArgc, qtArguments.Argv(), settingsPath);
   // Ended by a signal: by the same signal, now that the exit sequence has run and the windows are gone.
   if (endSignal != 0) quarnel::EndSignals::EndBy(endSignal);
   return 0;

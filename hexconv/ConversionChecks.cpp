@@ -36,6 +36,12 @@ ConversionOutcome ReportRefusal(ConverterHost& host, ConversionOutcome outcome, 
   return outcome;
 }
 
+ConversionOutcome ReportEnd(ConverterHost& host, ConversionReport& report, ConversionOutcome outcome) {
+  report.outcome = outcome;
+  host.Report(report);
+  return outcome;
+}
+
 void NoteFailure(ConversionReport& report, const std::exception& error) {
   report.message = error.what();
   if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {

@@ -28,6 +28,9 @@ std::optional<ConversionOutcome> CheckSourceAndDestination(ConverterHost& host, 
 ConversionOutcome ReportRefusal(ConverterHost& host, ConversionOutcome outcome, const std::string& path,
                                 int errorNumber = 0);
 
+// Ends a conversion that got as far as its files: sets report's outcome, reports it and returns it.
+ConversionOutcome ReportEnd(ConverterHost& host, ConversionReport& report, ConversionOutcome outcome);
+
 // Notes in report what an error raised while converting says of itself: its message, and for a file's
 // error the operation, the file and the system's error number.
 void NoteFailure(ConversionReport& report, const std::exception& error);

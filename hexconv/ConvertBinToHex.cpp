@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "files/BinaryFileReader.h"
@@ -13,6 +15,7 @@
 #include "files/TextFile.h"
 #include "files/WriteWait.h"
 #include "hexconv/ConversionChecks.h"
+#include "hexconv/ConversionFiles.h"
 #include "hexconv/HexFormat.h"
 
 namespace quarnel {
@@ -27,27 +30,44 @@ constexpr std::size_t WorkLoad = 500'000;
 // is written as it stands. A break follows at least one pair: at most one break per four characters.
 constexpr std::size_t WorkCapacity = WorkLoad + 2 + (WorkLoad + 2) / 4;
 
-// A failed write of the hex text: the destination's error, or the window's own wait given up.
-[[noreturn]] void ThrowWriteFailure(const TextFileWriter& out, const std::string& path) {
-  if (out.GaveUp()) throw WriteGivenUp(path);
-  throw FileError("Error writing file", path, out.ErrorNumber());
-}
+// The destination of the hex text, named in its errors as path. A failed write or close raises the
+// destination's error, or WriteGivenUp where the window's own wait gave up.
+class HexDestination {
+ public:
+  HexDestination(TextFileWriter& out, const std::string& path) : out_(out), path_(path) {}
 
-void Put(TextFileWriter& out, std::string_view text, const std::string& path) {
-  if (!out.Write(text)) ThrowWriteFailure(out, path);
-}
+  void Put(std::string_view text) {
+    if (!out_.Write(text)) Fail();
+  }
+  void PutVerbatim(std::string_view bytes) {
+    if (!out_.WriteVerbatim(bytes)) Fail();
+  }
+  void Flush() {
+    if (!out_.Flush()) Fail();
+  }
+  // Closes after writing what is buffered.
+  void Close() {
+    if (!out_.Close()) Fail();
+  }
+  // Closes all the same, without a word: for ends that have told their outcome already.
+  void Abandon() { out_.Close(); }
 
-void Flush(TextFileWriter& out, const std::string& path) {
-  if (!out.Flush()) ThrowWriteFailure(out, path);
-}
+ private:
+  [[noreturn]] void Fail() const {
+    if (out_.GaveUp()) throw WriteGivenUp(path_);
+    throw FileError("Error writing file", path_, out_.ErrorNumber());
+  }
+
+  TextFileWriter& out_;
+  const std::string& path_;
+};
 
 // The hex text of one call: the pair text of the source gathered into whole loads of the work
 // buffer, and the count of digits converted.
 class HexWriter {
  public:
-  HexWriter(TextFileWriter& out, const std::string& path, int pairsPerLine)
+  HexWriter(HexDestination& out, int pairsPerLine)
       : out_(out),
-        path_(path),
         pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
         work_(std::make_unique<char[]>(WorkCapacity)) {}
 
@@ -89,13 +109,12 @@ class HexWriter {
 
  private:
   void WriteLoad() {
-    if (!out_.WriteVerbatim(std::string_view(work_.get(), fill_))) ThrowWriteFailure(out_, path_);
+    out_.PutVerbatim(std::string_view(work_.get(), fill_));
     fill_ = 0;
     textFill_ = 0;
   }
 
-  TextFileWriter& out_;
-  const std::string& path_;
+  HexDestination& out_;
   const std::size_t pairsPerLine_;
   std::unique_ptr<char[]> work_;
   std::size_t fill_ = 0;      // bytes in work_, as on disk
@@ -111,78 +130,66 @@ int PercentDone(double done, double size) { return static_cast<int>(static_cast<
 // size: the measured size of the source, or nothing (a pipe). The measured part is read block by block
 // under the progress bar; the source is then read on to its end, since a size is only a hint (files
 // under /proc report 0, a log grows). countsBySize: the count check compares the digits with twice
-// the measured size, as the window's does; otherwise with twice the bytes read.
+// the measured size, as the window's does; otherwise with twice the bytes read. Returns how it ended,
+// report holding the per cent and the digits written, for EndConversion to close the files and tell.
+ConversionOutcome ConvertBytes(ConverterHost& host, ConversionReport& report, BinaryFileReader& source,
+                               std::optional<double> size, bool countsBySize, HexDestination& destination,
+                               const std::string& nameLine, int pairsPerLine) {
+  destination.Put(host.HexHeaderText() + "\n");
+  destination.Flush();
+  destination.Put(nameLine + "\n");
+  destination.Flush();
+
+  auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
+  HexWriter hex(destination, pairsPerLine);
+  // Runs the waiting events; true when Stop was among them.
+  auto stopRequested = [&] {
+    host.ProcessPendingEvents();
+    return host.StopRequested();
+  };
+  const double measured = size ? *size : 0;
+  double bytesRead = 0;  // the block lengths of the measured part, whatever the reads delivered
+  double bytesConverted = 0;
+  while (bytesRead < measured) {
+    report.percent = PercentDone(bytesRead, measured);
+    host.SetProgressText(std::string(static_cast<std::size_t>(report.percent), '-'));
+    if (stopRequested()) return ConversionOutcome::Stopped;
+    double block = bytesRead + ReadBlock >= measured ? measured - bytesRead : static_cast<double>(ReadBlock);
+    // A source that shrank since it was measured delivers less: only what arrived is converted,
+    // and the count check below then tells.
+    std::size_t got = source.Read(readBuffer.get(), static_cast<std::size_t>(block));
+    bytesRead += block;
+    bytesConverted += static_cast<double>(got);
+    hex.Convert(readBuffer.get(), got);
+  }
+  // Beyond the measured size, to the end: no bar to draw, the same stop poll once a block.
+  for (;;) {
+    std::size_t got = source.Read(readBuffer.get(), ReadBlock);
+    if (got == 0) break;
+    bytesConverted += static_cast<double>(got);
+    hex.Convert(readBuffer.get(), got);
+    if (stopRequested()) return ConversionOutcome::Stopped;
+  }
+  hex.Finish();
+  destination.Put("\n");
+  destination.Flush();
+  destination.Put(HexEndMarker);
+
+  report.written = hex.Digits();
+  const bool countCorrect = static_cast<double>(hex.Digits()) == 2 * (countsBySize ? measured : bytesConverted);
+  return countCorrect ? ConversionOutcome::Completed : ConversionOutcome::CountNotCorrect;
+}
+
 ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size, bool countsBySize,
                           TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
                           int pairsPerLine) {
   ConversionReport report;
   report.direction = ConversionDirection::ToHex;
-  auto ended = [&](ConversionOutcome outcome) {
-    report.outcome = outcome;
-    host.Report(report);
-    return outcome;
-  };
-  try {
-    Put(destination, host.HexHeaderText() + "\n", destinationPath);
-    Flush(destination, destinationPath);
-    Put(destination, nameLine + "\n", destinationPath);
-    Flush(destination, destinationPath);
-
-    auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
-    HexWriter hex(destination, destinationPath, pairsPerLine);
-    // Runs the waiting events; true when Stop was among them, both ends then closed.
-    auto stopRequested = [&] {
-      host.ProcessPendingEvents();
-      if (!host.StopRequested()) return false;
-      source.Close();
-      if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
-      return true;
-    };
-    const double measured = size ? *size : 0;
-    double bytesRead = 0;  // the block lengths of the measured part, whatever the reads delivered
-    double bytesConverted = 0;
-    while (bytesRead < measured) {
-      report.percent = PercentDone(bytesRead, measured);
-      host.SetProgressText(std::string(static_cast<std::size_t>(report.percent), '-'));
-      if (stopRequested()) return ended(ConversionOutcome::Stopped);
-      double block = bytesRead + ReadBlock >= measured ? measured - bytesRead : static_cast<double>(ReadBlock);
-      // A source that shrank since it was measured delivers less: only what arrived is converted,
-      // and the count check below then tells.
-      std::size_t got = source.Read(readBuffer.get(), static_cast<std::size_t>(block));
-      bytesRead += block;
-      bytesConverted += static_cast<double>(got);
-      hex.Convert(readBuffer.get(), got);
-    }
-    // Beyond the measured size, to the end: no bar to draw, the same stop poll once a block.
-    for (;;) {
-      std::size_t got = source.Read(readBuffer.get(), ReadBlock);
-      if (got == 0) break;
-      bytesConverted += static_cast<double>(got);
-      hex.Convert(readBuffer.get(), got);
-      if (stopRequested()) return ended(ConversionOutcome::Stopped);
-    }
-    hex.Finish();
-    Put(destination, "\n", destinationPath);
-    Flush(destination, destinationPath);
-    Put(destination, HexEndMarker, destinationPath);
-    source.Close();
-    if (!destination.Close()) ThrowWriteFailure(destination, destinationPath);
-
-    report.written = hex.Digits();
-    const bool countCorrect = static_cast<double>(hex.Digits()) == 2 * (countsBySize ? measured : bytesConverted);
-    return ended(countCorrect ? ConversionOutcome::Completed : ConversionOutcome::CountNotCorrect);
-  } catch (const WriteGivenUp&) {
-    // Stop (or the end of the program) while a reader kept the destination waiting.
-    source.Close();
-    destination.Close();
-    return ended(ConversionOutcome::Stopped);
-  } catch (const std::exception& error) {
-    NoteFailure(report, error);
-    ended(ConversionOutcome::Failed);
-    source.Close();
-    destination.Close();
-    return ConversionOutcome::Failed;
-  }
+  HexDestination hexDestination(destination, destinationPath);
+  ConversionFiles files(source, hexDestination);
+  return EndConversion(host, report, files, [&] {
+    return ConvertBytes(host, report, source, size, countsBySize, hexDestination, nameLine, pairsPerLine);
+  });
 }
 
 }  // namespace

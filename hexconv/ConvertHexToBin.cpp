@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "files/BinaryFileWriter.h"
@@ -11,6 +12,7 @@
 #include "files/TextFile.h"
 #include "files/WriteWait.h"
 #include "hexconv/ConversionChecks.h"
+#include "hexconv/ConversionFiles.h"
 #include "hexconv/HexFormat.h"
 #include "hexconv/PairLines.h"
 
@@ -95,117 +97,137 @@ class ByteSink {
   std::uint64_t written_ = 0;
 };
 
-// The conversion proper, both ends open. A text that ends without its end marker converts as far as it
-// goes, and the outcome says that the marker is missing. markerRequired: such a text was cut short,
-// in a line or even in a pair; a half pair at its very end is then dropped rather than refused.
+// A failed read of the hex text, raised as the error it is.
+void CheckRead(const TextFileReader& source, const std::string& path) {
+  if (source.ReadFailed()) throw FileError("Error reading file", path, source.ErrorNumber());
+}
+
+// Reads the header and the name line it records (not needed here); false when the header is not the
+// host's. A first line longer than the header is refused after this first piece, however long it goes
+// on: a huge file without line breaks is refused as soon as a small one.
+bool ReadHeader(ConverterHost& host, TextFileReader& source, const std::string& path) {
+  TextFileReader::LinePiece header = source.ReadLinePiece(HeaderLineLimit);
+  const bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
+  CheckRead(source, path);
+  if (!headerValid) return false;
+  SkipRest(source, source.ReadLinePiece(HeaderLineLimit));
+  return true;
+}
+
+// The data lines of a hex text, from the first after the header to the end marker or the end of the
+// text, decoded into the destination. report.line is the number of the line being read, the first
+// data line (3) to begin with.
+class DataLines {
+ public:
+  // markerRequired: a text that ends without its marker was cut short, in a line or even in a pair; a
+  // half pair at its very end is then dropped rather than refused.
+  DataLines(ConverterHost& host, ConversionReport& report, TextFileReader& source, BinaryFileWriter& destination,
+            bool markerRequired)
+      : host_(host), report_(report), source_(source), sink_(destination), markerRequired_(markerRequired) {
+    longLineStart_.reserve(DataPieceLimit);
+  }
+
+  // Returns how the conversion ended: Completed at the end marker, EndMarkerMissing at the end of a
+  // text without it (what it held is written then), Stopped, InvalidPairs (report.lineText the line).
+  ConversionOutcome Convert() {
+    for (;;) {
+      TakePlainLines();
+      if (std::optional<ConversionOutcome> end = ConvertLine()) return *end;
+    }
+  }
+
+ private:
+  // The plain lines up to the next progress point come in bulk; the line that ends the bulk, whatever
+  // it is, is read by ConvertLine as every line once was.
+  void TakePlainLines() {
+    if (std::int64_t plainLines = ProgressEvery - report_.line % ProgressEvery; plainLines < ProgressEvery) {
+      PairLinesRun run = sink_.AppendLines(source_.Ahead(), plainLines);
+      source_.Take(run.consumed);
+      report_.line += run.lines;
+      bytesSinceLook_ += run.bytes;
+    }
+  }
+
+  // Converts the next line; nothing when another follows, else how the conversion ended on it.
+  std::optional<ConversionOutcome> ConvertLine() {
+    TextFileReader::LinePiece piece = source_.ReadLinePiece(DataPieceLimit);
+    std::string_view lineText = piece.text;
+    if (piece.goesOn) {
+      longLineStart_.assign(piece.text);
+      lineText = longLineStart_;
+    }
+    if (report_.line % ProgressEvery == 0 && StopAfterLook(lineText)) return ConversionOutcome::Stopped;
+    if (!piece.goesOn && piece.text == HexEndMarker) return Finish(ConversionOutcome::Completed);
+    // Every piece but a line's last has an even length, so the last one decides the parity.
+    for (;;) {
+      if (!Append(piece)) {
+        report_.lineText = lineText;
+        return ConversionOutcome::InvalidPairs;
+      }
+      if (!piece.goesOn) break;
+      // One huge line must not keep the window from repainting, nor Stop from being seen.
+      if (bytesSinceLook_ >= ProgressBytes && StopAfterLook(lineText)) return ConversionOutcome::Stopped;
+      piece = source_.ReadLinePiece(DataPieceLimit);
+    }
+    ++report_.line;
+    if (piece.atEnd) return Finish(ConversionOutcome::EndMarkerMissing);
+    return std::nullopt;
+  }
+
+  // Decodes one piece of a line; false when it holds an odd number of digits or a character outside
+  // the table.
+  bool Append(const TextFileReader::LinePiece& piece) {
+    // A piece cut short by a failed read is not judged: the disk failed, not the text.
+    if (piece.atEnd) CheckRead(source_, report_.path);
+    std::string_view pairs = piece.text;
+    // Cut inside a pair (or inside the marker): the half at the very end is no error, only a loss.
+    if (markerRequired_ && piece.atEnd && pairs.size() % 2 != 0) pairs.remove_suffix(1);
+    if (pairs.size() % 2 != 0 || !sink_.Append(pairs)) return false;
+    bytesSinceLook_ += pairs.size() / 2;
+    return true;
+  }
+
+  // Shows the line and lets the window's events through; true when Stop was among them. The bytes of
+  // the loads already written stay; those of the work buffer are dropped.
+  bool StopAfterLook(std::string_view lineText) {
+    bytesSinceLook_ = 0;
+    host_.SetProgressText("Processing line: " + std::to_string(report_.line) + " - Value: " + std::string(lineText));
+    host_.ProcessPendingEvents();
+    return host_.StopRequested();
+  }
+
+  // The text has ended: what the work buffer holds is written, and the bytes counted.
+  ConversionOutcome Finish(ConversionOutcome outcome) {
+    CheckRead(source_, report_.path);
+    sink_.Finish();
+    report_.written = sink_.Written();
+    return outcome;
+  }
+
+  ConverterHost& host_;
+  ConversionReport& report_;
+  TextFileReader& source_;
+  ByteSink sink_;
+  const bool markerRequired_;
+  // The first piece of a line longer than one piece, kept for the messages that quote the line.
+  std::string longLineStart_;
+  std::uint64_t bytesSinceLook_ = 0;
+};
+
+// The conversion proper, both ends open: the header, then the data lines (markerRequired: see
+// DataLines). A text that ends without its end marker converts as far as it goes, and the outcome says
+// that the marker is missing.
 ConversionOutcome Convert(ConverterHost& host, TextFileReader& source, BinaryFileWriter& destination,
                           const std::string& sourcePath, bool markerRequired) {
   ConversionReport report;
   report.direction = ConversionDirection::ToBin;
   report.path = sourcePath;
-  std::int64_t& lineNumber = report.line;
-  auto ended = [&](ConversionOutcome outcome) {
-    report.outcome = outcome;
-    host.Report(report);
-    return outcome;
-  };
-  try {
-    auto checkRead = [&] {
-      if (source.ReadFailed()) throw FileError("Error reading file", sourcePath, source.ErrorNumber());
-    };
-
-    // A first line longer than the header is refused after this first piece, however long it goes on:
-    // a huge file without line breaks is refused as soon as a small one.
-    TextFileReader::LinePiece header = source.ReadLinePiece(HeaderLineLimit);
-    bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
-    checkRead();
-    if (!headerValid) {
-      ended(ConversionOutcome::InvalidHeader);
-      source.Close();
-      destination.Close();
-      return ConversionOutcome::InvalidHeader;
-    }
-    SkipRest(source, source.ReadLinePiece(HeaderLineLimit));  // the recorded name: not needed here
-
-    lineNumber = 3;
-    bool markerFound = false;
-    ByteSink sink(destination);
-    // The first piece of a line longer than one piece, kept for the messages that quote the line.
-    std::string longLineStart;
-    longLineStart.reserve(DataPieceLimit);
-    std::uint64_t bytesSinceLook = 0;
-    // Shows the line and lets the window's events through; true when Stop was among them, both ends
-    // then closed. The bytes of the loads already written stay; those of the work buffer are dropped.
-    auto stopAfterLook = [&](std::string_view lineText) {
-      bytesSinceLook = 0;
-      host.SetProgressText("Processing line: " + std::to_string(lineNumber) + " - Value: " + std::string(lineText));
-      host.ProcessPendingEvents();
-      if (!host.StopRequested()) return false;
-      source.Close();
-      destination.Close();
-      return true;
-    };
-    for (;;) {
-      // The plain lines up to the next progress point come in bulk; the line that ends the bulk, whatever
-      // it is, is read below as every line once was.
-      if (std::int64_t plainLines = ProgressEvery - lineNumber % ProgressEvery; plainLines < ProgressEvery) {
-        PairLinesRun run = sink.AppendLines(source.Ahead(), plainLines);
-        source.Take(run.consumed);
-        lineNumber += run.lines;
-        bytesSinceLook += run.bytes;
-      }
-      TextFileReader::LinePiece piece = source.ReadLinePiece(DataPieceLimit);
-      std::string_view lineText = piece.text;
-      if (piece.goesOn) {
-        longLineStart.assign(piece.text);
-        lineText = longLineStart;
-      }
-      if (lineNumber % ProgressEvery == 0 && stopAfterLook(lineText)) return ended(ConversionOutcome::Stopped);
-      if (!piece.goesOn && piece.text == HexEndMarker) {
-        markerFound = true;
-        break;
-      }
-      // Every piece but a line's last has an even length, so the last one decides the parity.
-      for (;;) {
-        // A piece cut short by a failed read is not judged: the disk failed, not the text.
-        if (piece.atEnd) checkRead();
-        std::string_view pairs = piece.text;
-        // Cut inside a pair (or inside the marker): the half at the very end is no error, only a loss.
-        if (markerRequired && piece.atEnd && pairs.size() % 2 != 0) pairs.remove_suffix(1);
-        if (pairs.size() % 2 != 0 || !sink.Append(pairs)) {
-          report.lineText = lineText;
-          ended(ConversionOutcome::InvalidPairs);
-          source.Close();
-          destination.Close();
-          return ConversionOutcome::InvalidPairs;
-        }
-        bytesSinceLook += pairs.size() / 2;
-        if (!piece.goesOn) break;
-        // One huge line must not keep the window from repainting, nor Stop from being seen.
-        if (bytesSinceLook >= ProgressBytes && stopAfterLook(lineText)) return ended(ConversionOutcome::Stopped);
-        piece = source.ReadLinePiece(DataPieceLimit);
-      }
-      ++lineNumber;
-      if (piece.atEnd) break;
-    }
-    checkRead();
-    sink.Finish();
-    source.Close();
-    destination.Close();
-    report.written = sink.Written();
-    return ended(markerFound ? ConversionOutcome::Completed : ConversionOutcome::EndMarkerMissing);
-  } catch (const WriteGivenUp&) {
-    // Stop (or the end of the program) while a reader kept the destination waiting.
-    source.Close();
-    destination.Abandon();
-    return ended(ConversionOutcome::Stopped);
-  } catch (const std::exception& error) {
-    NoteFailure(report, error);
-    ended(ConversionOutcome::Failed);
-    source.Close();
-    destination.Abandon();
-    return ConversionOutcome::Failed;
-  }
+  ConversionFiles files(source, destination);
+  return EndConversion(host, report, files, [&] {
+    if (!ReadHeader(host, source, sourcePath)) return ConversionOutcome::InvalidHeader;
+    report.line = 3;  // the first data line: whatever ends the conversion from here on names a line
+    return DataLines(host, report, source, destination, markerRequired).Convert();
+  });
 }
 
 }  // namespace

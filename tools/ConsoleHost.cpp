@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include <utility>
 
 #include "hexconv/HexFormat.h"
-#include "hexconv/WindowTexts.h"
 #include "tools/StopSignals.h"
 
 namespace quarnel {
@@ -38,62 +36,7 @@ bool TerminalErases() {
   return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
 }
 
-// The system's reason for an open that failed, in the words a user of this program needs; nothing
-// when the report knows none.
-std::string Reason(int error) {
-  if (error == 0) return {};
-  if (error == EINVAL) return " (not a regular file)";  // OpenSource's word for a pipe or a device
-  if (error == ENXIO) return " (no program is reading the named pipe)";
-  if (error == EISDIR) return " (it is a folder)";
-  return std::string(" (") + std::strerror(error) + ")";
-}
-
-std::string CutShort(const ConversionReport& report) {
-  return "missing end marker \"" + std::string(HexEndMarker) + "\" in " + report.path + ": the hex text was cut short";
-}
-
 }  // namespace
-
-std::string ConsoleLine(const ConversionReport& report) {
-  const std::string& path = report.path;
-  switch (report.outcome) {
-    case ConversionOutcome::SourceMissing: return "Source file not found: " + path + " - Conversion aborted.";
-    case ConversionOutcome::SameFile:
-      return "Source and destination are the same file: " + path + " - Conversion aborted.";
-    case ConversionOutcome::Declined:
-      return "Destination file already exists: " + path + " (use --force to replace it)";
-    case ConversionOutcome::SourceUnreadable:
-      return "Unable to open file for reading: " + path + " - Please make sure the disk / file is accessible." +
-             Reason(report.errorNumber);
-    case ConversionOutcome::DestinationUnopenable:
-      return "Unable to open / create file for writing: " + path + " - Please make sure the disk is accessible." +
-             Reason(report.errorNumber);
-    case ConversionOutcome::InvalidHeader: return "Error, source file has invalid hex file header. Process cancelled.";
-    case ConversionOutcome::EndMarkerMissing: return CutShort(report) + " (--partial converts what it holds)";
-    case ConversionOutcome::Failed:
-      if (report.action.empty()) return report.message;
-      return report.action + ": " + path + " - " + std::strerror(report.errorNumber);
-    case ConversionOutcome::InvalidPairs:  // the result text quotes the line
-    case ConversionOutcome::Stopped:
-    case ConversionOutcome::Completed:
-    case ConversionOutcome::CountNotCorrect: break;
-  }
-  return ResultLine(report);
-}
-
-std::string PartialWarning(const ConversionReport& report) {
-  return "warning: " + CutShort(report) + "; converted what it holds";
-}
-
-std::string ResultLine(const ConversionReport& report) {
-  // A text without its end marker gets its own warning line here, so the result stays as it was.
-  if (report.outcome == ConversionOutcome::EndMarkerMissing) {
-    ConversionReport completed = report;
-    completed.outcome = ConversionOutcome::Completed;
-    return WindowTextsFor(completed, WindowTexts::PreparingText).progress;
-  }
-  return WindowTextsFor(report, WindowTexts::PreparingText).progress;
-}
 
 std::string TerminalSafe(std::string text) {
   for (char& c : text) {

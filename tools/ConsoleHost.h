@@ -51,15 +51,6 @@ class ConsoleHost : public ConverterHost {
   ConversionReport report_;
 };
 
-// The command line's one line for a report: what went wrong, with the system's reason in brackets
-// where the report has one; the window's result text (ResultLine) for a conversion that ran to its end.
-std::string ConsoleLine(const ConversionReport& report);
-// The warning for a hex text without its end marker that --partial converted all the same.
-std::string PartialWarning(const ConversionReport& report);
-// The converter window's result text for report, which --verbose prints; without the window's note on
-// a missing end marker, which the command line's warning line gives.
-std::string ResultLine(const ConversionReport& report);
-
 // text as one line safe for a terminal: a line break becomes a blank, every other control character
 // (from file names and file contents) a "?", so that nothing from a file can move the cursor.
 std::string TerminalSafe(std::string text);

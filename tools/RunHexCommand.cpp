@@ -10,6 +10,7 @@
 #include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
+#include "tools/ConsoleTexts.h"
 #include "tools/OutputFile.h"
 
 namespace quarnel {
@@ -62,7 +63,7 @@ class SourceEnd {
 };
 
 // Tells the report of a conversion or check that did not succeed: its line, and with --verbose the
-// window's result text where that line is not already it.
+// result line where that line is not already it.
 int Failed(const HexCommand& command, ConsoleHost& host) {
   const std::string line = ConsoleLine(host.LastReport());
   host.Say(line);

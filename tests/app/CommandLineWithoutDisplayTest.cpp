@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ArgumentVector.h"
 #include "app/GameCommandLine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
@@ -40,8 +41,7 @@ class CommandLineWithoutDisplay : public ::testing::Test {
   // signal: sent to the program half a second after its start, unless 0.
   Finished Quarnel(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {},
                    double seconds = 20, int signal = 0) {
-    std::vector<std::string> argv{QUARNEL_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
+    ArgumentVector argv(QUARNEL_BINARY, args);
     const std::string out = folder.PathOf("out"), err = folder.PathOf("err");
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -53,10 +53,7 @@ class CommandLineWithoutDisplay : public ::testing::Test {
       const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(outFd, STDOUT_FILENO);
       ::dup2(errFd, STDERR_FILENO);
-      std::vector<char*> raw;
-      for (std::string& arg : argv) raw.push_back(arg.data());
-      raw.push_back(nullptr);
-      ::execv(raw[0], raw.data());
+      ::execv(argv.Argv()[0], argv.Argv());
       ::_exit(127);
     }
     if (signal != 0) {

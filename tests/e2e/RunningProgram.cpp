@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/ArgumentVector.h"
+
 namespace quarnel::e2e {
 
 RunningProgram::RunningProgram(const std::string& binary, const std::string& workingDir, const std::string& display,
                                const std::vector<std::string>& args, const EnvironmentChanges& environment,
                                const std::string& errorLog) {
   // Everything the child needs is made before fork, so the child only sets and calls.
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  ArgumentVector argv(binary, args);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -38,7 +38,7 @@ RunningProgram::RunningProgram(const std::string& binary, const std::string& wor
         ::unsetenv(name.c_str());
       }
     }
-    ::execv(binary.c_str(), argv.data());
+    ::execv(binary.c_str(), argv.Argv());
     ::_exit(127);
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ArgumentVector.h"
 #include "tests/support/Watchdog.h"
 
 namespace quarnel::test {
@@ -20,9 +21,7 @@ inline constexpr int Closed = -1;
 
 // Starts argv[0] (a path) with argv, in a process group of its own. Returns the child's pid, or -1.
 inline pid_t Spawn(const std::vector<std::string>& argv, std::array<int, 3> streams) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  ArgumentVector args(argv);
   pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::setpgid(0, 0);
@@ -41,7 +40,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, std::array<int, 3> stre
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::execv(args[0], args.data());
+  ::execv(args.Argv()[0], args.Argv());
   ::_exit(127);
 }
 

@@ -159,7 +159,7 @@ std::vector<Row> CommandLineTableTest::Rows() {
                     {{"out.hex.txt", ExpectedHexFile(small, "data.bin", pairs)}}});
   }
 
-  // Quiet on success; --verbose prints the window's result text on standard error.
+  // Quiet on success; --verbose prints the result line on standard error.
   const std::string medium = RandomBytes(123'456);
   const std::string mediumHex7 = ExpectedHexFile(medium, "data.bin", 7);
   const std::string mediumHex = ExpectedHexFile(medium, "data.bin", 25);
