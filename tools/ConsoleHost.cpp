@@ -100,7 +100,10 @@ void ConsoleHost::SetProgressText(const std::string& text) {
 
 std::string ConsoleHost::ClearingText(std::size_t width) const {
   if (erases_) return "\r\033[K";
-  return "\r" + std::string(width, ' ') + "\r";
+  std::string blank(width + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  return blank;
 }
 
 std::string ConsoleHost::HexHeaderText() const { return std::string(HexHeader); }

@@ -68,7 +68,10 @@ class QuarnelE2E : public ::testing::Test {
   std::string Evidence(const std::string& step) {
     std::ostringstream out;
     out << "step not confirmed: " << step << "\n";
-    const std::string shot = EvidencePath("-" + std::to_string(++evidenceCount_) + ".ppm");
+    std::string suffix = "-";
+    suffix += std::to_string(++evidenceCount_);
+    suffix += ".ppm";
+    const std::string shot = EvidencePath(suffix);
     out << "screenshot: " << (x_->GrabScreen().SavePpm(shot) ? shot : "(not saved)") << "\n";
     out << "windows on the screen:\n";
     for (const std::string& line : x_->DescribeWindows()) out << "  " << line << "\n";

@@ -108,7 +108,7 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
     WriteBytes(folder + "/" + name, bytes);
     ::chmod((folder + "/" + name).c_str(), OldMode);
   }
-  if (!op.twin.empty()) ::link((folder + "/" + op.before.front().first).c_str(), (folder + "/" + op.twin).c_str());
+  if (!op.twin.empty()) std::filesystem::create_hard_link(folder + "/" + op.before.front().first, folder + "/" + op.twin);
   const std::string log = scratch.PathOf("fault.log");
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
@@ -190,7 +190,9 @@ std::vector<Case> Cases() {
     for (const char* error : {"EOPNOTSUPP", "EPERM", "EINVAL", "ENOSYS"}) {
       for (const char* step : Operations()[i].steps) {
         cases.push_back({i, step, error});
-        if (all.find(step) == std::string::npos) all += (all.empty() ? "" : ",") + std::string(step);
+        if (all.find(step) != std::string::npos) continue;
+        if (!all.empty()) all += ',';
+        all += step;
       }
       // Every step missing at once, as on a FAT file system.
       if (Operations()[i].steps.size() > 1) cases.push_back({i, all, error});

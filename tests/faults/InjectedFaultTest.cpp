@@ -166,7 +166,7 @@ class FaultWalk {
     std::filesystem::create_directory(folder);
     for (const auto& [name, bytes] : op_.before) WriteBytes(folder + "/" + name, bytes());
     for (const std::string& twin : op_.twins) {
-      ::link((folder + "/" + op_.before.front().first).c_str(), (folder + "/" + twin).c_str());
+      std::filesystem::create_hard_link(folder + "/" + op_.before.front().first, folder + "/" + twin);
     }
     const std::string log = scratch_.PathOf("fault.log");
     const std::string out = scratch_.PathOf("stdout");

@@ -329,7 +329,11 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
 std::set<std::string> OptionsIn(const std::string& text, const std::regex& option) {
   std::set<std::string> found;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it) {
-    found.insert("-" + (*it)[1].str() + " --" + (*it)[2].str());
+    std::string pair = "-";
+    pair += (*it)[1].str();
+    pair += " --";
+    pair += (*it)[2].str();
+    found.insert(pair);
   }
   return found;
 }
