@@ -108,7 +108,8 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
     WriteBytes(folder + "/" + name, bytes);
     ::chmod((folder + "/" + name).c_str(), OldMode);
   }
-  if (!op.twin.empty()) std::filesystem::create_hard_link(folder + "/" + op.before.front().first, folder + "/" + op.twin);
+  if (!op.twin.empty())
+    std::filesystem::create_hard_link(folder + "/" + op.before.front().first, folder + "/" + op.twin);
   const std::string log = scratch.PathOf("fault.log");
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
