@@ -51,9 +51,59 @@ PairLinesRun PortableLines(std::string_view text, const PairLinesLimits& limits,
 
 #if defined(__SSE2__)
 
-// The vector kernels rest on the line's length being known before it is decoded: a converted text's
-// lines are all one length but the last, so the last line's length is tried first, and memchr finds
-// it only where that guess fails.
+// The vector kernels rest on the line's shape being known before a line is decoded: a converted
+// text's lines are all one length and end alike but the last, so the lines after a measured one are
+// taken as a run of lines of its shape, with no line end searched for, until one differs. memchr
+// measures a line only where a run stops.
+
+// A measured line's shape, which the lines of a run share.
+struct LineShape {
+  std::size_t length = 0;  // characters of text, even; 0: no run (none measured yet, or an empty line)
+  std::size_t stride = 0;  // length and line end: from one line's start to the next's
+  // The line end (its CRs and LF, at most four bytes) as the first four bytes after the text read as
+  // one word, and the mask of its bytes in that word.
+  std::uint32_t end = 0;
+  std::uint32_t endMask = 0;
+};
+
+// The shape of the line of length characters whose line end ends at next; no run after a line end of
+// more than four bytes.
+LineShape ShapeOf(const char* line, std::size_t length, const char* next) {
+  LineShape shape;
+  const auto endLength = static_cast<std::size_t>(next - line) - length;
+  if (length == 0 || endLength > 4) return shape;
+  shape.length = length;
+  shape.stride = length + endLength;
+  unsigned char mask[4] = {};
+  std::memset(mask, 0xFF, endLength);
+  std::memcpy(&shape.endMask, mask, 4);
+  unsigned char bytes[4] = {};
+  std::memcpy(bytes, line + length, endLength);
+  std::memcpy(&shape.end, bytes, 4);
+  return shape;
+}
+
+// Whether the four bytes at the end of a line's text begin with the shape's line end.
+inline bool EndsAsShaped(const char* textEnd, const LineShape& shape) {
+  std::uint32_t word;
+  std::memcpy(&word, textEnd, 4);
+  return (word & shape.endMask) == shape.end;
+}
+
+// How many lines of the shape may start from line on: as many as the limits let start, each with its
+// reads (reach characters from its start) within the text.
+std::size_t RunLinesAllowed(const PairLinesRun& run, const PairLinesLimits& limits, const LineShape& shape,
+                            std::size_t reach, const char* line, const char* end) {
+  const std::size_t half = shape.length / 2;
+  const std::size_t lead = limits.maxChars / 2 + PairLinesSlack;
+  if (!MayStartLine(run, limits) || static_cast<std::size_t>(end - line) < reach) return 0;
+  std::size_t allowed = static_cast<std::size_t>(end - line - reach) / shape.stride + 1;
+  allowed = std::min(allowed, static_cast<std::size_t>(limits.maxLines - run.lines));
+  // A line starts while fewer than enoughBytes are out, and with room for its bytes and the slack.
+  allowed = std::min(allowed, (limits.enoughBytes - run.bytes - 1) / half + 1);
+  allowed = std::min(allowed, (limits.room - run.bytes - lead) / half + 1);
+  return allowed;
+}
 
 // Sixteen characters: their four-bit values into values, and lanes of all ones where a character is in
 // the decoding table. Unsigned minimums stand in for unsigned compares, which SSE2 lacks.
@@ -96,6 +146,73 @@ bool DecodeLineBySixteens(const char* text, std::size_t length, std::uint8_t* ou
   return length >= 16 ? DecodeSixteens(text, length, out) : DecodePairs(text, length / 2, out);
 }
 
+// A run of lines one at a time, each checked for its line end and decoded with decodeLine.
+template <typename LineDecoder>
+[[gnu::always_inline]] inline std::size_t LinesOneByOne(const char* line, std::size_t count, const LineShape& shape,
+                                                        std::uint8_t* out, LineDecoder decodeLine) {
+  const std::size_t half = shape.length / 2;
+  std::size_t taken = 0;
+  for (; taken < count; ++taken, line += shape.stride, out += half) {
+    if (!EndsAsShaped(line + shape.length, shape) || !decodeLine(line, shape.length, out)) break;
+  }
+  return taken;
+}
+
+// The length of the line's text (its CRs before the LF left out), or nothing when no LF closes it
+// within span characters.
+std::optional<std::size_t> LineLength(const char* line, std::size_t span) {
+  const auto* lf = static_cast<const char*>(std::memchr(line, '\n', span));
+  if (lf == nullptr) return std::nullopt;
+  const char* textEnd = lf;
+  while (textEnd > line && textEnd[-1] == '\r') --textEnd;
+  return static_cast<std::size_t>(textEnd - line);
+}
+
+// decodeLine(text, length, out): decodes length characters, false when any is outside the table.
+// decodeRun(line, count, shape, out): takes up to count lines of the shape, decoded one after the other
+// into out, and returns how many it took; it stops before a line of another shape, and may stop
+// before any line that measured decoding takes after all. reachOf(shape): how far from a line's start
+// decodeRun reads. Inlined into each kernel, so that the AVX2 one is compiled for AVX2 throughout.
+template <typename LineDecoder, typename RunDecoder, typename Reach>
+[[gnu::always_inline]] inline PairLinesRun VectorLines(std::string_view text, const PairLinesLimits& limits,
+                                                       std::uint8_t* out, LineDecoder decodeLine, RunDecoder decodeRun,
+                                                       Reach reachOf) {
+  PairLinesRun run;
+  const char* const start = text.data();
+  const char* const end = start + text.size();
+  const char* line = start;
+  LineShape shape;
+  while (MayStartLine(run, limits)) {
+    if (shape.length > 0) {
+      const std::size_t allowed = RunLinesAllowed(run, limits, shape, reachOf(shape), line, end);
+      const std::size_t taken = decodeRun(line, allowed, shape, out + run.bytes);
+      line += taken * shape.stride;
+      run.bytes += taken * (shape.length / 2);
+      run.lines += static_cast<std::int64_t>(taken);
+      if (taken > 0 && taken == allowed) continue;  // the limits, or the text's end, are for the loop to judge
+    }
+    std::optional<std::size_t> length = LineLength(line, static_cast<std::size_t>(end - line));
+    if (!length || *length > limits.maxChars || *length % 2 != 0) break;
+    const char* next = PastLineEnd(line + *length, end);
+    if (next == nullptr || !decodeLine(line, *length, out + run.bytes)) break;
+    run.bytes += *length / 2;
+    ++run.lines;
+    shape = ShapeOf(line, *length, next);
+    line = next;
+  }
+  run.consumed = static_cast<std::size_t>(line - start);
+  return run;
+}
+
+PairLinesRun SixteensLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out) {
+  return VectorLines(
+      text, limits, out, DecodeLineBySixteens,
+      [](const char* line, std::size_t count, const LineShape& shape, std::uint8_t* bytes) {
+        return LinesOneByOne(line, count, shape, bytes, DecodeLineBySixteens);
+      },
+      [](const LineShape& shape) { return shape.length + 4; });
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define QUARNEL_HAVE_AVX2_KERNEL 1
 
@@ -129,62 +246,110 @@ __attribute__((target("avx2"), always_inline)) inline bool DecodeLineByThirtyTwo
   return length >= 32 ? DecodeThirtyTwos(text, length, out) : DecodeLineBySixteens(text, length, out);
 }
 
+// A run's lines take only "0".."9", "A".."F" and "a".."f", the digits writers use; a line with any
+// other character of the table stops the run and is decoded measured. Each character is judged by
+// its two halves: it is outside that set when the set of its high half and the set of its low half
+// share a bit (1: high half 3, low above 9; 2: high half 4 or 6, low 0 or above 6; 4: any other high
+// half). Its value is its low half, plus 9 for a letter.
+struct RunTables {
+  __m256i lowHalf;
+  __m256i outsideByLow;
+  __m256i outsideByHigh;
+  __m256i letterAdd;
+  __m256i weights;  // each pair's first value times 16 plus its second
+};
+
+__attribute__((target("avx2"), always_inline)) inline RunTables MakeRunTables() {
+  RunTables tables;
+  tables.lowHalf = _mm256_set1_epi8(0x0F);
+  tables.outsideByLow = _mm256_setr_epi8(6, 4, 4, 4, 4, 4, 4, 6, 6, 6, 7, 7, 7, 7, 7, 7,  //
+                                         6, 4, 4, 4, 4, 4, 4, 6, 6, 6, 7, 7, 7, 7, 7, 7);
+  tables.outsideByHigh = _mm256_setr_epi8(4, 4, 4, 1, 2, 4, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4,  //
+                                          4, 4, 4, 1, 2, 4, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4);
+  tables.letterAdd = _mm256_setr_epi8(0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                      0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  tables.weights = _mm256_set1_epi16(0x0110);
+  return tables;
+}
+
+// Thirty-two characters at at: the bytes of their sixteen pairs, in order within each half of the
+// result as _mm256_maddubs_epi16 leaves them (words), and outside nonzero in the lanes of characters
+// outside the run's set.
+__attribute__((target("avx2"), always_inline)) inline __m256i RunPairs(const char* at, const RunTables& tables,
+                                                                       __m256i& outside) {
+  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), tables.lowHalf);
+  const __m256i low = _mm256_and_si256(chars, tables.lowHalf);
+  outside = _mm256_and_si256(_mm256_shuffle_epi8(tables.outsideByLow, low),
+                             _mm256_shuffle_epi8(tables.outsideByHigh, high));
+  const __m256i values = _mm256_add_epi8(low, _mm256_shuffle_epi8(tables.letterAdd, high));
+  return _mm256_maddubs_epi16(values, tables.weights);
+}
+
+// Lanes of all ones below count (1..32), zeros from there on.
+__attribute__((target("avx2"), always_inline)) inline __m256i LanesBelow(std::size_t count) {
+  static const unsigned char onesThenZeros[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(onesThenZeros + 32 - count));
+}
+
+// A run of lines of Chunks * 32 characters at most (and more than (Chunks - 1) * 32), thirty-two
+// characters at a time from each line's start: the last step reads past the line's text into its end
+// and the next line, which it leaves alone. The bytes of each line are stored whole, in steps of 16.
+template <int Chunks>
+__attribute__((target("avx2"))) std::size_t ThirtyTwosRun(const char* line, std::size_t count, const LineShape& shape,
+                                                          std::uint8_t* out) {
+  const RunTables tables = MakeRunTables();
+  const __m256i lastLanes = LanesBelow(shape.length - 32 * (Chunks - 1));
+  const std::size_t half = shape.length / 2;
+  std::size_t taken = 0;
+  for (; taken < count; ++taken, line += shape.stride, out += half) {
+    __m256i pairs[Chunks];
+    __m256i outside[Chunks];
+    for (int chunk = 0; chunk < Chunks; ++chunk) pairs[chunk] = RunPairs(line + 32 * chunk, tables, outside[chunk]);
+    outside[Chunks - 1] = _mm256_and_si256(outside[Chunks - 1], lastLanes);
+    __m256i anyOutside = outside[0];
+    for (int chunk = 1; chunk < Chunks; ++chunk) anyOutside = _mm256_or_si256(anyOutside, outside[chunk]);
+    for (int chunk = 0; chunk < Chunks; chunk += 2) {
+      if (chunk + 1 < Chunks) {
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk + 1]), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * chunk), bytes);
+      } else {
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk]), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * chunk), _mm256_castsi256_si128(bytes));
+      }
+    }
+    if (!_mm256_testz_si256(anyOutside, anyOutside) || !EndsAsShaped(line + shape.length, shape)) break;
+  }
+  return taken;
+}
+
+__attribute__((target("avx2"))) std::size_t ThirtyTwosLinesRun(const char* line, std::size_t count,
+                                                               const LineShape& shape, std::uint8_t* out) {
+  switch ((shape.length + 31) / 32) {
+    case 1: return ThirtyTwosRun<1>(line, count, shape, out);
+    case 2: return ThirtyTwosRun<2>(line, count, shape, out);
+    case 3: return ThirtyTwosRun<3>(line, count, shape, out);
+    case 4: return ThirtyTwosRun<4>(line, count, shape, out);
+    default: return LinesOneByOne(line, count, shape, out, DecodeLineByThirtyTwos);
+  }
+}
+
+// How far from a line's start ThirtyTwosLinesRun reads.
+std::size_t ThirtyTwosReach(const LineShape& shape) {
+  const std::size_t steps = (shape.length + 31) / 32;
+  return steps <= 4 ? std::max(32 * steps, shape.length + 4) : shape.length + 4;
+}
+
 bool MachineHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
-#endif
 
-// The length of the line's text (its CRs before the LF left out), or nothing when no LF closes it
-// within span characters.
-std::optional<std::size_t> LineLength(const char* line, std::size_t span) {
-  const auto* lf = static_cast<const char*>(std::memchr(line, '\n', span));
-  if (lf == nullptr) return std::nullopt;
-  const char* textEnd = lf;
-  while (textEnd > line && textEnd[-1] == '\r') --textEnd;
-  return static_cast<std::size_t>(textEnd - line);
-}
-
-// decodeLine(text, length, out): decodes length characters, false when any is outside the table.
-// Inlined into each kernel, so that the AVX2 one is compiled for AVX2 throughout.
-template <typename LineDecoder>
-[[gnu::always_inline]] inline PairLinesRun VectorLines(std::string_view text, const PairLinesLimits& limits,
-                                                       std::uint8_t* out, LineDecoder decodeLine) {
-  PairLinesRun run;
-  const char* const start = text.data();
-  const char* const end = start + text.size();
-  const char* line = start;
-  std::size_t guess = 0;  // the last line's length; 0: none yet
-  while (MayStartLine(run, limits)) {
-    std::uint8_t* bytes = out + run.bytes;
-    std::size_t length = guess;
-    const char* next = line + guess + 3;
-    // The usual line: as long as the last one, all of it in the table (so no line end among it), and
-    // closed by CR CR LF, as the converter writes, right after it. Any other line is measured first.
-    if (guess == 0 || next > end || std::memcmp(line + guess, "\r\r\n", 3) != 0 || !decodeLine(line, guess, bytes)) {
-      std::optional<std::size_t> found = LineLength(line, static_cast<std::size_t>(end - line));
-      if (!found || *found > limits.maxChars || *found % 2 != 0) break;
-      length = *found;
-      next = PastLineEnd(line + length, end);
-      if (next == nullptr || !decodeLine(line, length, bytes)) break;
-    }
-    run.bytes += length / 2;
-    ++run.lines;
-    line = next;
-    guess = length;
-  }
-  run.consumed = static_cast<std::size_t>(line - start);
-  return run;
-}
-
-PairLinesRun SixteensLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out) {
-  return VectorLines(text, limits, out, DecodeLineBySixteens);
-}
-
-#if defined(QUARNEL_HAVE_AVX2_KERNEL)
 __attribute__((target("avx2"))) PairLinesRun ThirtyTwosLines(std::string_view text, const PairLinesLimits& limits,
                                                              std::uint8_t* out) {
-  return VectorLines(text, limits, out, DecodeLineByThirtyTwos);
+  return VectorLines(text, limits, out, DecodeLineByThirtyTwos, ThirtyTwosLinesRun, ThirtyTwosReach);
 }
 #endif
 
