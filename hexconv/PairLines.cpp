@@ -273,11 +273,11 @@ __attribute__((target("avx2"), always_inline)) inline RunTables MakeRunTables() 
 }
 
 // Thirty-two characters at at: the bytes of their sixteen pairs, in order within each half of the
-// result as _mm256_maddubs_epi16 leaves them (words), and outside nonzero in the lanes of characters
-// outside the run's set.
+// result as _mm256_maddubs_epi16 leaves them (words), the characters themselves, and outside nonzero
+// in the lanes of characters outside the run's set.
 __attribute__((target("avx2"), always_inline)) inline __m256i RunPairs(const char* at, const RunTables& tables,
-                                                                       __m256i& outside) {
-  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+                                                                       __m256i& chars, __m256i& outside) {
+  chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chars, 4), tables.lowHalf);
   const __m256i low = _mm256_and_si256(chars, tables.lowHalf);
   outside = _mm256_and_si256(_mm256_shuffle_epi8(tables.outsideByLow, low),
@@ -286,7 +286,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i RunPairs(const cha
   return _mm256_maddubs_epi16(values, tables.weights);
 }
 
-// Lanes of all ones below count (1..32), zeros from there on.
+// Lanes of all ones below count (0..32), zeros from there on.
 __attribute__((target("avx2"), always_inline)) inline __m256i LanesBelow(std::size_t count) {
   static const unsigned char onesThenZeros[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -294,44 +294,107 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LanesBelow(std::si
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(onesThenZeros + 32 - count));
 }
 
+// The last thirty-two characters a run reads of each line: where the line's text ends among them, and
+// its line end, when all of it lies among them too, with the bytes it holds there.
+struct RunLastStep {
+  std::size_t textChars = 0;  // 1..32
+  bool endWithin = false;
+  __m256i textLanes;  // all ones over the text
+  __m256i endLanes;   // all ones over the line end, when within
+  __m256i endBytes;   // the line end in its lanes
+};
+
+__attribute__((target("avx2"), always_inline)) inline RunLastStep LastStepOf(const LineShape& shape, int chunks) {
+  RunLastStep last;
+  last.textChars = shape.length - 32 * static_cast<std::size_t>(chunks - 1);
+  const std::size_t endChars = shape.stride - shape.length;
+  last.endWithin = last.textChars + endChars <= 32;
+  last.textLanes = LanesBelow(last.textChars);
+  last.endLanes = _mm256_setzero_si256();
+  last.endBytes = _mm256_setzero_si256();
+  if (last.endWithin) {
+    last.endLanes = _mm256_andnot_si256(last.textLanes, LanesBelow(last.textChars + endChars));
+    unsigned char bytes[32] = {};
+    std::memcpy(bytes + last.textChars, &shape.end, endChars);
+    last.endBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  }
+  return last;
+}
+
+// One line of a run: its bytes stored whole, in steps of 16, and lanes nonzero where it is not as the
+// run needs it, its line end included when EndWithin.
+template <int Chunks, bool EndWithin>
+__attribute__((target("avx2"), always_inline)) inline __m256i RunLine(const char* line, const RunTables& tables,
+                                                                      const RunLastStep& last, std::uint8_t* out) {
+  __m256i pairs[Chunks];
+  __m256i chars;
+  __m256i outside;
+  __m256i wrong = _mm256_setzero_si256();
+  for (int chunk = 0; chunk < Chunks; ++chunk) {
+    pairs[chunk] = RunPairs(line + 32 * chunk, tables, chars, outside);
+    if (chunk + 1 < Chunks) {
+      wrong = _mm256_or_si256(wrong, outside);
+    } else if (EndWithin) {
+      const __m256i endWrong = _mm256_xor_si256(chars, last.endBytes);
+      wrong = _mm256_or_si256(wrong, _mm256_and_si256(_mm256_blendv_epi8(outside, endWrong, last.endLanes),
+                                                      _mm256_or_si256(last.textLanes, last.endLanes)));
+    } else {
+      wrong = _mm256_or_si256(wrong, _mm256_and_si256(outside, last.textLanes));
+    }
+  }
+  for (int chunk = 0; chunk < Chunks; chunk += 2) {
+    if (chunk + 1 < Chunks) {
+      const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk + 1]), 0xD8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * chunk), bytes);
+    } else {
+      const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk]), 0x08);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * chunk), _mm256_castsi256_si128(bytes));
+    }
+  }
+  return wrong;
+}
+
 // A run of lines of Chunks * 32 characters at most (and more than (Chunks - 1) * 32), thirty-two
 // characters at a time from each line's start: the last step reads past the line's text into its end
-// and the next line, which it leaves alone. The bytes of each line are stored whole, in steps of 16.
-template <int Chunks>
+// and the next line, which it leaves alone. Two lines a step while two are left: the checks of both
+// are joined, and where they fail, the lines are taken again one by one up to the one that failed.
+template <int Chunks, bool EndWithin>
 __attribute__((target("avx2"))) std::size_t ThirtyTwosRun(const char* line, std::size_t count, const LineShape& shape,
                                                           std::uint8_t* out) {
   const RunTables tables = MakeRunTables();
-  const __m256i lastLanes = LanesBelow(shape.length - 32 * (Chunks - 1));
+  const RunLastStep last = LastStepOf(shape, Chunks);
   const std::size_t half = shape.length / 2;
+  const std::size_t stride = shape.stride;
+  auto endsAsShaped = [&shape](const char* at) { return EndWithin || EndsAsShaped(at + shape.length, shape); };
   std::size_t taken = 0;
-  for (; taken < count; ++taken, line += shape.stride, out += half) {
-    __m256i pairs[Chunks];
-    __m256i outside[Chunks];
-    for (int chunk = 0; chunk < Chunks; ++chunk) pairs[chunk] = RunPairs(line + 32 * chunk, tables, outside[chunk]);
-    outside[Chunks - 1] = _mm256_and_si256(outside[Chunks - 1], lastLanes);
-    __m256i anyOutside = outside[0];
-    for (int chunk = 1; chunk < Chunks; ++chunk) anyOutside = _mm256_or_si256(anyOutside, outside[chunk]);
-    for (int chunk = 0; chunk < Chunks; chunk += 2) {
-      if (chunk + 1 < Chunks) {
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk + 1]), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * chunk), bytes);
-      } else {
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk]), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * chunk), _mm256_castsi256_si128(bytes));
-      }
-    }
-    if (!_mm256_testz_si256(anyOutside, anyOutside) || !EndsAsShaped(line + shape.length, shape)) break;
+  for (; count - taken >= 2; taken += 2, line += 2 * stride, out += 2 * half) {
+    const __m256i first = RunLine<Chunks, EndWithin>(line, tables, last, out);
+    const __m256i second = RunLine<Chunks, EndWithin>(line + stride, tables, last, out + half);
+    const __m256i wrong = _mm256_or_si256(first, second);
+    if (!_mm256_testz_si256(wrong, wrong) || !endsAsShaped(line) || !endsAsShaped(line + stride)) break;
+  }
+  for (; taken < count; ++taken, line += stride, out += half) {
+    const __m256i wrong = RunLine<Chunks, EndWithin>(line, tables, last, out);
+    if (!_mm256_testz_si256(wrong, wrong) || !endsAsShaped(line)) break;
   }
   return taken;
+}
+
+template <int Chunks>
+__attribute__((target("avx2"))) std::size_t ThirtyTwosRunOf(const char* line, std::size_t count, const LineShape& shape,
+                                                            std::uint8_t* out) {
+  const bool endWithin = shape.stride - 32 * (Chunks - 1) <= 32;
+  return endWithin ? ThirtyTwosRun<Chunks, true>(line, count, shape, out)
+                   : ThirtyTwosRun<Chunks, false>(line, count, shape, out);
 }
 
 __attribute__((target("avx2"))) std::size_t ThirtyTwosLinesRun(const char* line, std::size_t count,
                                                                const LineShape& shape, std::uint8_t* out) {
   switch ((shape.length + 31) / 32) {
-    case 1: return ThirtyTwosRun<1>(line, count, shape, out);
-    case 2: return ThirtyTwosRun<2>(line, count, shape, out);
-    case 3: return ThirtyTwosRun<3>(line, count, shape, out);
-    case 4: return ThirtyTwosRun<4>(line, count, shape, out);
+    case 1: return ThirtyTwosRunOf<1>(line, count, shape, out);
+    case 2: return ThirtyTwosRunOf<2>(line, count, shape, out);
+    case 3: return ThirtyTwosRunOf<3>(line, count, shape, out);
+    case 4: return ThirtyTwosRunOf<4>(line, count, shape, out);
     default: return LinesOneByOne(line, count, shape, out, DecodeLineByThirtyTwos);
   }
 }
@@ -339,7 +402,8 @@ __attribute__((target("avx2"))) std::size_t ThirtyTwosLinesRun(const char* line,
 // How far from a line's start ThirtyTwosLinesRun reads.
 std::size_t ThirtyTwosReach(const LineShape& shape) {
   const std::size_t steps = (shape.length + 31) / 32;
-  return steps <= 4 ? std::max(32 * steps, shape.length + 4) : shape.length + 4;
+  if (steps > 4) return shape.length + 4;
+  return shape.stride <= 32 * steps ? 32 * steps : std::max(32 * steps, shape.length + 4);
 }
 
 bool MachineHasAvx2() {
