@@ -214,11 +214,12 @@ TEST_F(HexToBinDifferentialTest, LongTextsKeepTheirProgressPointsAndLoads) {
 }
 
 // The plain lines a kernel takes, the plain way: each line's text up to its CRs and LF, while it is
-// even, within the limit, and all of it in the decoding table.
+// even, within the limit, and all of it in the decoding table, and while the limits let a line start.
 PairLinesRun PlainRun(std::string_view text, const PairLinesLimits& limits, std::string& bytes) {
   PairLinesRun run;
   std::size_t at = 0;
-  while (run.lines < limits.maxLines && run.bytes < limits.enoughBytes) {
+  while (run.lines < limits.maxLines && run.bytes < limits.enoughBytes &&
+         run.bytes + limits.maxChars / 2 + PairLinesSlack <= limits.room) {
     const std::size_t lf = text.find('\n', at);
     if (lf == std::string_view::npos) break;
     std::size_t end = lf;
@@ -258,6 +259,75 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
       EXPECT_TRUE(SameBytes(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(run.bytes)), expected));
     }
     if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// Runs of lines of one shape, broken at every place a run looks: texts a step of thirty-two characters
+// either side of one to five steps, line ends of one to five bytes, and in the third line each
+// character in turn replaced by each kind of character (digits of both cases, the table's characters
+// worth 0, the first byte outside each of its ranges, a line end, 0x1A, bytes above 0x7F). Then the
+// same lines under limits that end a run after each of its first lines. Every kernel takes what the
+// plain reading takes.
+TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
+  const std::vector<std::size_t> lengths = {2, 4, 28, 30, 32, 34, 50, 60, 62, 64, 66, 94, 96, 98, 126, 128, 130, 160};
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
+  const std::string strays = {'0', '9', 'A',  'F',  'a',    'f',  ':',    '@',    '`',   '/',
+                              'G', 'g', '\r', '\n', '\x1A', '\0', '\x80', '\xB0', '\xC6'};
+  const std::vector<PairLinesKernel> kernels = {PairLinesKernel::Portable, PairLinesKernel::Vector16,
+                                                PairLinesKernel::Vector32};
+  TextMaker maker(5300);
+  auto check = [&](const std::string& text, const PairLinesLimits& limits, const std::string& what) {
+    std::string expected;
+    const PairLinesRun plain = PlainRun(text, limits, expected);
+    for (PairLinesKernel kernel : kernels) {
+      std::vector<std::uint8_t> out(limits.room, 0xEE);
+      const PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
+      const std::string bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(run.bytes, out.size())));
+      if (run.consumed != plain.consumed || run.lines != plain.lines || run.bytes != plain.bytes || bytes != expected) {
+        ADD_FAILURE() << what << ", kernel " << static_cast<int>(kernel) << ": took " << run.lines << " lines, "
+                      << run.consumed << " characters, " << run.bytes << " bytes; the plain reading " << plain.lines
+                      << ", " << plain.consumed << ", " << plain.bytes;
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t length : lengths) {
+    for (const std::string& end : ends) {
+      std::string text;
+      for (int line = 0; line < 6; ++line) text += maker.Digits(length / 2) + end;
+      const std::string shape = std::to_string(length) + " characters and " + std::to_string(end.size()) + " of end";
+      PairLinesLimits limits;
+      limits.maxChars = 10'002;
+      limits.maxLines = INT64_MAX;
+      limits.enoughBytes = SIZE_MAX;
+      limits.room = 3 * text.size() + limits.maxChars / 2 + PairLinesSlack;
+      const std::size_t third = 2 * (length + end.size());
+      for (std::size_t at = third; at < third + length + end.size(); ++at) {
+        for (char stray : strays) {
+          std::string damaged = text;
+          damaged[at] = stray;
+          if (!check(damaged, limits, shape + ", byte " + std::to_string(at) + " now " + std::to_string(+stray)))
+            return;
+        }
+      }
+      // Cut anywhere: the last lines then lie too near the end for a run's reads.
+      for (std::size_t size = 0; size <= text.size(); ++size) {
+        if (!check(text.substr(0, size), limits, shape + ", cut to " + std::to_string(size))) return;
+      }
+      for (std::int64_t lines = 0; lines <= 6; ++lines) {
+        PairLinesLimits few = limits;
+        few.maxLines = lines;
+        if (!check(text, few, shape + ", " + std::to_string(lines) + " lines at most")) return;
+        few = limits;
+        const std::size_t bytes = static_cast<std::size_t>(lines) * (length / 2);
+        few.enoughBytes = bytes + (lines % 2);
+        if (!check(text, few, shape + ", enough at " + std::to_string(few.enoughBytes) + " bytes")) return;
+        few = limits;
+        few.room = bytes + few.maxChars / 2 + PairLinesSlack - (lines % 2);
+        if (!check(text, few, shape + ", room for " + std::to_string(few.room) + " bytes")) return;
+      }
+    }
   }
 }
 
