@@ -167,5 +167,33 @@ TEST_F(FileEdgesTest, FirstLineIsJudgedAfterItsFirstPiece) {
   }
 }
 
+// A 0x1A byte amid the usual lines, where the lines are decoded in bulk, ends the text there as
+// anywhere: the bytes before it convert, those after it are neither converted nor read (bounded by
+// the bytes read, on a 20 MB text with the byte after 300 KB).
+TEST_F(FileEdgesTest, ControlZAmidTheUsualLinesEndsTheTextAndItsReading) {
+  if (!BytesReadSoFar()) GTEST_SKIP() << "/proc/self/io is not readable here";
+  const std::string source = RandomBytes(8'000'000, 26);
+  std::string text = ExpectedHexFile(source, "cut.bin", 25);
+  constexpr std::size_t LinesBefore = 6'000;  // data lines before the one cut short
+  std::size_t at = 0;
+  for (std::size_t line = 0; line < 2 + LinesBefore; ++line) at = text.find('\n', at) + 1;
+  at += 10;  // five pairs into the line
+  text[at] = '\x1A';
+  WriteBytes(PathOf("cut.hex.txt"), text);
+  ChildOutcome child = RunInChild([&] {
+    ScriptedHost host;
+    const long long before = *BytesReadSoFar();
+    const Outcome outcome = ConvertHexToBin(host, PathOf("cut.hex.txt"), PathOf("cut.bin"), false);
+    const long long read = *BytesReadSoFar() - before;
+    if (outcome != Outcome::EndMarkerMissing) return 1;
+    if (ReadBytes(PathOf("cut.bin")) != source.substr(0, 25 * LinesBefore + 5)) return 2;
+    return read < static_cast<long long>(at) + (1 << 20) ? 0 : 3;  // the reader's buffer past it, not the rest
+  });
+  ASSERT_TRUE(child.finished);
+  EXPECT_EQ(child.exitCode, 0) << (child.exitCode == 1   ? "another outcome"
+                                   : child.exitCode == 2 ? "other bytes"
+                                                         : "read past the end");
+}
+
 }  // namespace
 }  // namespace quarnel
