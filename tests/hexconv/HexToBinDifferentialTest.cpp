@@ -213,6 +213,11 @@ TEST_F(HexToBinDifferentialTest, LongTextsKeepTheirProgressPointsAndLoads) {
   }
 }
 
+// Every kernel, asked for on any machine: one the machine lacks stands in for the next slower one, so
+// each kernel the machine has is held to the plain reading.
+constexpr PairLinesKernel EveryKernel[] = {PairLinesKernel::Portable, PairLinesKernel::Vector16,
+                                           PairLinesKernel::Vector32};
+
 // The plain lines a kernel takes, the plain way: each line's text up to its CRs and LF, while it is
 // even, within the limit, and all of it in the decoding table, and while the limits let a line start.
 PairLinesRun PlainRun(std::string_view text, const PairLinesLimits& limits, std::string& bytes) {
@@ -249,7 +254,7 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
     limits.room = text.size() + limits.maxChars + PairLinesSlack;
     std::string expected;
     const PairLinesRun plain = PlainRun(rest, limits, expected);
-    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
+    for (PairLinesKernel kernel : EveryKernel) {
       SCOPED_TRACE("round " + std::to_string(round) + ", kernel " + std::to_string(static_cast<int>(kernel)));
       std::vector<std::uint8_t> out(limits.room, 0xEE);
       const PairLinesRun run = DecodePairLines(rest, limits, out.data(), kernel);
@@ -273,13 +278,11 @@ TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
   const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
   const std::string strays = {'0', '9', 'A',  'F',  'a',    'f',  ':',    '@',    '`',   '/',
                               'G', 'g', '\r', '\n', '\x1A', '\0', '\x80', '\xB0', '\xC6'};
-  const std::vector<PairLinesKernel> kernels = {PairLinesKernel::Portable, PairLinesKernel::Vector16,
-                                                PairLinesKernel::Vector32};
   TextMaker maker(5300);
   auto check = [&](const std::string& text, const PairLinesLimits& limits, const std::string& what) {
     std::string expected;
     const PairLinesRun plain = PlainRun(text, limits, expected);
-    for (PairLinesKernel kernel : kernels) {
+    for (PairLinesKernel kernel : EveryKernel) {
       std::vector<std::uint8_t> out(limits.room, 0xEE);
       const PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
       const std::string bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(run.bytes, out.size())));
@@ -331,26 +334,32 @@ TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
   }
 }
 
-// No kernel reads or writes outside what it is given: text ending right at a page's end, out exactly
-// as large as the limits allow (the sanitizer build watches both).
+// No kernel reads or writes outside what it is given: text ending right at a page's end (after a
+// line's end, or after a last line without one), out exactly as large as the limits allow (the
+// sanitizer build watches both). Lines of one to five steps of thirty-two, with short and long line
+// ends: a run reads ahead of each line, and must leave the last ones to be measured.
 TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
-  for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 31, 32, 100}) {
-    std::string text;
-    for (int line = 0; line < 3; ++line) text += std::string(2 * pairs, 'A') + "\r\r\n";
-    text += std::string(2 * pairs, 'B');  // no line end: left for the line reader
-    const std::vector<char> exact(text.begin(), text.end());
-    PairLinesLimits limits;
-    limits.maxChars = 2 * pairs;
-    limits.maxLines = INT64_MAX;
-    limits.enoughBytes = SIZE_MAX;
-    limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
-    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
-      std::vector<std::uint8_t> out(limits.room);
-      const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
-                                               kernel);
-      EXPECT_EQ(run.lines, 3) << pairs << " pairs";
-      EXPECT_EQ(run.bytes, 3 * pairs);
-      EXPECT_EQ(run.consumed, 3 * (2 * pairs + 3));
+  for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 29, 30, 31, 32, 47, 48, 63, 64, 65, 100}) {
+    for (const std::string end : {"\r\r\n", "\n", "\r\r\r\r\n"}) {
+      for (bool lastLineEnds : {false, true}) {
+        std::string text;
+        for (int line = 0; line < 3; ++line) text += std::string(2 * pairs, 'A') + end;
+        if (!lastLineEnds) text += std::string(2 * pairs, 'B');  // no line end: left for the line reader
+        const std::vector<char> exact(text.begin(), text.end());
+        PairLinesLimits limits;
+        limits.maxChars = 2 * pairs;
+        limits.maxLines = INT64_MAX;
+        limits.enoughBytes = SIZE_MAX;
+        limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
+        for (PairLinesKernel kernel : EveryKernel) {
+          std::vector<std::uint8_t> out(limits.room);
+          const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
+                                                   kernel);
+          EXPECT_EQ(run.lines, 3) << pairs << " pairs, kernel " << static_cast<int>(kernel);
+          EXPECT_EQ(run.bytes, 3 * pairs);
+          EXPECT_EQ(run.consumed, 3 * (2 * pairs + end.size()));
+        }
+      }
     }
   }
 }
