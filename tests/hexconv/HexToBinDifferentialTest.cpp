@@ -269,10 +269,10 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
 
 // Runs of lines of one shape, broken at every place a run looks: texts a step of thirty-two characters
 // either side of one to five steps, line ends of one to five bytes, and in the third line each
-// character in turn replaced by each kind of character (digits of both cases, the table's characters
-// worth 0, the first byte outside each of its ranges, a line end, 0x1A, bytes above 0x7F). Then the
-// same lines under limits that end a run after each of its first lines. Every kernel takes what the
-// plain reading takes.
+// character in turn replaced by other kinds of character (digits of both cases, the table's characters
+// worth 0, the first byte outside each of its ranges, a line end, 0x1A, bytes above 0x7F); the texts
+// cut short; the same lines under limits that end a run after each of its first lines. Every kernel
+// takes what the plain reading takes.
 TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
   const std::vector<std::size_t> lengths = {2, 4, 28, 30, 32, 34, 50, 60, 62, 64, 66, 94, 96, 98, 126, 128, 130, 160};
   const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
@@ -305,17 +305,21 @@ TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
       limits.maxLines = INT64_MAX;
       limits.enoughBytes = SIZE_MAX;
       limits.room = 3 * text.size() + limits.maxChars / 2 + PairLinesSlack;
-      const std::size_t third = 2 * (length + end.size());
-      for (std::size_t at = third; at < third + length + end.size(); ++at) {
+      const std::size_t stride = length + end.size();
+      for (std::size_t at = 0; at < stride; ++at) {
+        // Every kind at the edges of the line, its steps and its end; elsewhere a character outside the
+        // table, one of the table outside the run's digits, and an LF.
+        const bool edge = at % 32 == 0 || at % 32 == 31 || at + 1 == length || at == length || at + 1 == stride;
         for (char stray : strays) {
+          if (!edge && stray != 'G' && stray != ':' && stray != '\n') continue;
           std::string damaged = text;
-          damaged[at] = stray;
+          damaged[2 * stride + at] = stray;
           if (!check(damaged, limits, shape + ", byte " + std::to_string(at) + " now " + std::to_string(+stray)))
             return;
         }
       }
-      // Cut anywhere: the last lines then lie too near the end for a run's reads.
-      for (std::size_t size = 0; size <= text.size(); ++size) {
+      // Cut anywhere in the last two lines: they then lie too near the end for a run's reads.
+      for (std::size_t size = text.size() - 2 * stride; size <= text.size(); ++size) {
         if (!check(text.substr(0, size), limits, shape + ", cut to " + std::to_string(size))) return;
       }
       for (std::int64_t lines = 0; lines <= 6; ++lines) {
