@@ -99,9 +99,10 @@ struct RunLastStep {
   __m256i endBytes;   // the line end in its lanes
 };
 
-__attribute__((target("avx2"), always_inline)) inline RunLastStep LastStepOf(const LineShape& shape, int chunks) {
+__attribute__((target("avx2"), always_inline)) inline RunLastStep LastStepOf(const LineShape& shape,
+                                                                             std::size_t chunks) {
   RunLastStep last;
-  last.textChars = shape.length - 32 * static_cast<std::size_t>(chunks - 1);
+  last.textChars = shape.length - 32 * (chunks - 1);
   const std::size_t endChars = shape.stride - shape.length;
   last.endWithin = last.textChars + endChars <= 32;
   last.textLanes = LanesBelow(last.textChars);
@@ -118,14 +119,14 @@ __attribute__((target("avx2"), always_inline)) inline RunLastStep LastStepOf(con
 
 // One line of a run: its bytes stored whole, in steps of 16, and lanes nonzero where it is not as the
 // run needs it, its line end included when EndWithin.
-template <int Chunks, bool EndWithin>
+template <std::size_t Chunks, bool EndWithin>
 __attribute__((target("avx2"), always_inline)) inline __m256i RunLine(const char* line, const RunTables& tables,
                                                                       const RunLastStep& last, std::uint8_t* out) {
   __m256i pairs[Chunks];
   __m256i chars;
   __m256i outside;
   __m256i wrong = _mm256_setzero_si256();
-  for (int chunk = 0; chunk < Chunks; ++chunk) {
+  for (std::size_t chunk = 0; chunk < Chunks; ++chunk) {
     pairs[chunk] = RunPairs(line + 32 * chunk, tables, chars, outside);
     if (chunk + 1 < Chunks) {
       wrong = _mm256_or_si256(wrong, outside);
@@ -137,7 +138,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i RunLine(const char
       wrong = _mm256_or_si256(wrong, _mm256_and_si256(outside, last.textLanes));
     }
   }
-  for (int chunk = 0; chunk < Chunks; chunk += 2) {
+  for (std::size_t chunk = 0; chunk < Chunks; chunk += 2) {
     if (chunk + 1 < Chunks) {
       const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs[chunk], pairs[chunk + 1]), 0xD8);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * chunk), bytes);
@@ -153,7 +154,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i RunLine(const char
 // characters at a time from each line's start: the last step reads past the line's text into its end
 // and the next line, which it leaves alone. Two lines a step while two are left: the checks of both
 // are joined, and where they fail, the lines are taken again one by one up to the one that failed.
-template <int Chunks, bool EndWithin>
+template <std::size_t Chunks, bool EndWithin>
 __attribute__((target("avx2"))) std::size_t ThirtyTwosRun(const char* line, std::size_t count, const LineShape& shape,
                                                           std::uint8_t* out) {
   const RunTables tables = MakeRunTables();
@@ -175,7 +176,7 @@ __attribute__((target("avx2"))) std::size_t ThirtyTwosRun(const char* line, std:
   return taken;
 }
 
-template <int Chunks>
+template <std::size_t Chunks>
 __attribute__((target("avx2"))) std::size_t ThirtyTwosRunOf(const char* line, std::size_t count, const LineShape& shape,
                                                             std::uint8_t* out) {
   const bool endWithin = shape.stride - 32 * (Chunks - 1) <= 32;
