@@ -178,8 +178,9 @@ void TextFileReader::Close() {
   fd_ = -1;
 }
 
-// Keeps the unread bytes, moved to the front, and appends what one read delivers. The data is cut at
-// the first 0x1A byte, which ends the file. False when nothing new arrived.
+// Keeps the unread bytes, moved to the front, and appends what one read delivers. False when nothing
+// new arrived. A 0x1A byte, which ends the file, is looked for only where a line is read (EndsAt): the
+// bulk readers of Ahead() take no line that holds one, and no read follows one in the buffer.
 bool TextFileReader::ReadMore() {
   if (ended_ || fd_ < 0) return false;
   if (pos_ > 0) {
@@ -196,14 +197,19 @@ bool TextFileReader::ReadMore() {
       ended_ = true;
       return false;
     }
-    unsigned char* fresh = buffer_.data() + end_;
     end_ += static_cast<std::size_t>(n);
-    if (auto* stop = static_cast<unsigned char*>(std::memchr(fresh, EndOfFileByte, static_cast<std::size_t>(n)))) {
-      end_ = static_cast<std::size_t>(stop - buffer_.data());
-      ended_ = true;
-    }
     return true;
   }
+}
+
+// Ends the file at the first 0x1A byte in [from, to), if there is one: true then.
+bool TextFileReader::EndsAt(const unsigned char* from, const unsigned char* to) {
+  const auto* stop = static_cast<const unsigned char*>(
+      std::memchr(from, EndOfFileByte, static_cast<std::size_t>(to - from)));
+  if (stop == nullptr) return false;
+  end_ = static_cast<std::size_t>(stop - buffer_.data());
+  ended_ = true;
+  return true;
 }
 
 TextFileReader::LinePiece TextFileReader::ReadLinePiece(std::size_t maxChars) {
@@ -220,11 +226,14 @@ TextFileReader::LinePiece TextFileReader::ReadLinePiece(std::size_t maxChars) {
       const unsigned char* textEnd = lineEnd;
       while (textEnd > from && textEnd[-1] == '\r') --textEnd;
       auto length = static_cast<std::size_t>(textEnd - from);
+      // The slow way looks at every byte, the one that ends the file included.
       if (length > maxChars || std::memchr(from, '\r', length) != nullptr) break;
+      if (EndsAt(from, lineEnd)) continue;  // the file ends within the line: measured again up to there
       LinePiece piece{{reinterpret_cast<const char*>(from), length}, false, lf == nullptr};
       pos_ = lf != nullptr ? static_cast<std::size_t>(lf - base) + 1 : end_;
       return piece;
     }
+    if (EndsAt(from, base + end_)) continue;         // nothing is read after the end
     if (pos_ == 0 && end_ == buffer_.size()) break;  // a line longer than the whole buffer
     ReadMore();
   }
@@ -243,6 +252,11 @@ TextFileReader::LinePiece TextFileReader::SlowPiece(std::size_t maxChars) {
       continue;
     }
     unsigned char c = buffer_[pos_];
+    if (c == EndOfFileByte) {
+      end_ = pos_;
+      ended_ = true;
+      continue;
+    }
     if (c == '\r') {
       ++pos_;
       continue;

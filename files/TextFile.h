@@ -88,8 +88,10 @@ class TextFileReader {
 
   // For a caller that takes the usual lines straight from the read-ahead, where a piece at a time
   // costs more than the lines themselves: the bytes read and not yet taken, exactly as in the file
-  // (CRs kept) but cut at a 0x1A byte. Valid until the next read. Take(count) consumes the first count
-  // of them; ReadLinePiece goes on after them.
+  // (CRs kept). They may hold a 0x1A byte, where the file ends, and what the file holds after it: the
+  // caller takes only whole lines of its own kinds of characters, never one holding that byte, and
+  // leaves the rest to ReadLinePiece, which ends the file there. Valid until the next read.
+  // Take(count) consumes the first count of them; ReadLinePiece goes on after them.
   std::string_view Ahead() const { return {reinterpret_cast<const char*>(buffer_.data()) + pos_, end_ - pos_}; }
   void Take(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
@@ -99,6 +101,7 @@ class TextFileReader {
 
  private:
   bool ReadMore();
+  bool EndsAt(const unsigned char* from, const unsigned char* to);
   LinePiece SlowPiece(std::size_t maxChars);
 
   int fd_ = -1;

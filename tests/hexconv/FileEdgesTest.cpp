@@ -167,5 +167,60 @@ TEST_F(FileEdgesTest, FirstLineIsJudgedAfterItsFirstPiece) {
   }
 }
 
+// A 0x1A byte amid the usual lines, where the lines are decoded in bulk, ends the text there as
+// anywhere: the bytes before it convert, those after it are neither converted nor read (bounded by
+// the bytes read, on a 6 MB text with the byte after 300 KB).
+TEST_F(FileEdgesTest, ControlZAmidTheUsualLinesEndsTheTextAndItsReading) {
+  if (!BytesReadSoFar()) GTEST_SKIP() << "/proc/self/io is not readable here";
+  const std::string source = RandomBytes(3'000'000, 26);
+  std::string text = ExpectedHexFile(source, "cut.bin", 25);
+  constexpr std::size_t LinesBefore = 6'000;  // data lines before the one cut short
+  std::size_t at = 0;
+  for (std::size_t line = 0; line < 2 + LinesBefore; ++line) at = text.find('\n', at) + 1;
+  at += 10;  // five pairs into the line
+  text[at] = '\x1A';
+  WriteBytes(PathOf("cut.hex.txt"), text);
+  ChildOutcome child = RunInChild([&] {
+    ScriptedHost host;
+    const long long before = *BytesReadSoFar();
+    const Outcome outcome = ConvertHexToBin(host, PathOf("cut.hex.txt"), PathOf("cut.bin"), false);
+    const long long read = *BytesReadSoFar() - before;
+    if (outcome != Outcome::EndMarkerMissing) return 1;
+    if (ReadBytes(PathOf("cut.bin")) != source.substr(0, 25 * LinesBefore + 5)) return 2;
+    return read < static_cast<long long>(at) + (1 << 20) ? 0 : 3;  // the reader's buffer past it, not the rest
+  });
+  ASSERT_TRUE(child.finished);
+  EXPECT_EQ(child.exitCode, 0) << (child.exitCode == 1   ? "another outcome"
+                                   : child.exitCode == 2 ? "other bytes"
+                                                         : "read past the end");
+}
+
+// Through a pipe whose writer stays, a 0x1A ends the text without a read after it: the conversion
+// ends, with or without more lines behind the byte. Run in a child: broken, it would wait for ever.
+TEST_F(FileEdgesTest, ControlZEndsAPipedTextWithoutWaitingForMore) {
+  std::string lines = "KVR_Hex1.0\r\npiped.bin\r\n";
+  for (int line = 0; line < 40; ++line) lines += "00112233445566778899AABBCCDDEEFF0123456789ABCDEF01\r\r\n";
+  for (const std::string& tail : {std::string("4142\x1A"), std::string("4142\x1A\r\r\n4344\r\r\nZZ"),
+                                  std::string("4142\x1A") + std::string(70'000, '4')}) {
+    ChildOutcome child = RunInChild([&] {
+      int pipe[2];
+      if (::pipe(pipe) != 0) return 1;
+      ::fcntl(pipe[1], F_SETPIPE_SZ, 1 << 20);
+      const std::string text = lines + tail;
+      if (::write(pipe[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) return 1;
+      ScriptedHost host;
+      ConversionEnds ends;
+      ends.source = pipe[0];
+      ends.sourceName = "standard input";
+      ends.destination = ::open(PathOf("piped.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ends.destinationName = PathOf("piped.bin");
+      if (ConvertHexToBin(host, ends) != Outcome::EndMarkerMissing) return 2;
+      return ReadBytes(PathOf("piped.bin")).size() == 40 * 25 + 2 ? 0 : 3;
+    });
+    ASSERT_TRUE(child.finished) << "waited for more after the 0x1A, " << tail.size() << " bytes behind the lines";
+    EXPECT_EQ(child.exitCode, 0) << tail.size() << " bytes behind the lines";
+  }
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -213,12 +213,18 @@ TEST_F(HexToBinDifferentialTest, LongTextsKeepTheirProgressPointsAndLoads) {
   }
 }
 
+// Every kernel, asked for on any machine: one the machine lacks stands in for the next slower one, so
+// each kernel the machine has is held to the plain reading.
+constexpr PairLinesKernel EveryKernel[] = {PairLinesKernel::Portable, PairLinesKernel::Vector16,
+                                           PairLinesKernel::Vector32};
+
 // The plain lines a kernel takes, the plain way: each line's text up to its CRs and LF, while it is
-// even, within the limit, and all of it in the decoding table.
+// even, within the limit, and all of it in the decoding table, and while the limits let a line start.
 PairLinesRun PlainRun(std::string_view text, const PairLinesLimits& limits, std::string& bytes) {
   PairLinesRun run;
   std::size_t at = 0;
-  while (run.lines < limits.maxLines && run.bytes < limits.enoughBytes) {
+  while (run.lines < limits.maxLines && run.bytes < limits.enoughBytes &&
+         run.bytes + limits.maxChars / 2 + PairLinesSlack <= limits.room) {
     const std::size_t lf = text.find('\n', at);
     if (lf == std::string_view::npos) break;
     std::size_t end = lf;
@@ -248,7 +254,7 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
     limits.room = text.size() + limits.maxChars + PairLinesSlack;
     std::string expected;
     const PairLinesRun plain = PlainRun(rest, limits, expected);
-    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
+    for (PairLinesKernel kernel : EveryKernel) {
       SCOPED_TRACE("round " + std::to_string(round) + ", kernel " + std::to_string(static_cast<int>(kernel)));
       std::vector<std::uint8_t> out(limits.room, 0xEE);
       const PairLinesRun run = DecodePairLines(rest, limits, out.data(), kernel);
@@ -261,26 +267,103 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
   }
 }
 
-// No kernel reads or writes outside what it is given: text ending right at a page's end, out exactly
-// as large as the limits allow (the sanitizer build watches both).
+// Runs of lines of one shape, broken at every place a run looks: texts a step of thirty-two characters
+// either side of one to five steps, line ends of one to five bytes, and in the third line each
+// character in turn replaced by other kinds of character (digits of both cases, the table's characters
+// worth 0, the first byte outside each of its ranges, a line end, 0x1A, bytes above 0x7F); the texts
+// cut short; the same lines under limits that end a run after each of its first lines. Every kernel
+// takes what the plain reading takes.
+TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
+  const std::vector<std::size_t> lengths = {2, 4, 28, 30, 32, 34, 50, 60, 62, 64, 66, 94, 96, 98, 126, 128, 130, 160};
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
+  const std::string strays = {'0', '9', 'A',  'F',  'a',    'f',  ':',    '@',    '`',   '/',
+                              'G', 'g', '\r', '\n', '\x1A', '\0', '\x80', '\xB0', '\xC6'};
+  TextMaker maker(5300);
+  auto check = [&](const std::string& text, const PairLinesLimits& limits, const std::string& what) {
+    std::string expected;
+    const PairLinesRun plain = PlainRun(text, limits, expected);
+    for (PairLinesKernel kernel : EveryKernel) {
+      std::vector<std::uint8_t> out(limits.room, 0xEE);
+      const PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
+      const std::string bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(run.bytes, out.size())));
+      if (run.consumed != plain.consumed || run.lines != plain.lines || run.bytes != plain.bytes || bytes != expected) {
+        ADD_FAILURE() << what << ", kernel " << static_cast<int>(kernel) << ": took " << run.lines << " lines, "
+                      << run.consumed << " characters, " << run.bytes << " bytes; the plain reading " << plain.lines
+                      << ", " << plain.consumed << ", " << plain.bytes;
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t length : lengths) {
+    for (const std::string& end : ends) {
+      std::string text;
+      for (int line = 0; line < 6; ++line) text += maker.Digits(length / 2) + end;
+      const std::string shape = std::to_string(length) + " characters and " + std::to_string(end.size()) + " of end";
+      PairLinesLimits limits;
+      limits.maxChars = 10'002;
+      limits.maxLines = INT64_MAX;
+      limits.enoughBytes = SIZE_MAX;
+      limits.room = 3 * text.size() + limits.maxChars / 2 + PairLinesSlack;
+      const std::size_t stride = length + end.size();
+      for (std::size_t at = 0; at < stride; ++at) {
+        // Every kind at the edges of the line, its steps and its end; elsewhere a character outside the
+        // table, one of the table outside the run's digits, and an LF.
+        const bool edge = at % 32 == 0 || at % 32 == 31 || at + 1 == length || at == length || at + 1 == stride;
+        for (char stray : strays) {
+          if (!edge && stray != 'G' && stray != ':' && stray != '\n') continue;
+          std::string damaged = text;
+          damaged[2 * stride + at] = stray;
+          if (!check(damaged, limits, shape + ", byte " + std::to_string(at) + " now " + std::to_string(+stray)))
+            return;
+        }
+      }
+      // Cut anywhere in the last two lines: they then lie too near the end for a run's reads.
+      for (std::size_t size = text.size() - 2 * stride; size <= text.size(); ++size) {
+        if (!check(text.substr(0, size), limits, shape + ", cut to " + std::to_string(size))) return;
+      }
+      for (std::int64_t lines = 0; lines <= 6; ++lines) {
+        PairLinesLimits few = limits;
+        few.maxLines = lines;
+        if (!check(text, few, shape + ", " + std::to_string(lines) + " lines at most")) return;
+        few = limits;
+        const std::size_t bytes = static_cast<std::size_t>(lines) * (length / 2);
+        few.enoughBytes = bytes + (lines % 2);
+        if (!check(text, few, shape + ", enough at " + std::to_string(few.enoughBytes) + " bytes")) return;
+        few = limits;
+        few.room = bytes + few.maxChars / 2 + PairLinesSlack - (lines % 2);
+        if (!check(text, few, shape + ", room for " + std::to_string(few.room) + " bytes")) return;
+      }
+    }
+  }
+}
+
+// No kernel reads or writes outside what it is given: text ending right at a page's end (after a
+// line's end, or after a last line without one), out exactly as large as the limits allow (the
+// sanitizer build watches both). Lines of one to five steps of thirty-two, with short and long line
+// ends: a run reads ahead of each line, and must leave the last ones to be measured.
 TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
-  for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 31, 32, 100}) {
-    std::string text;
-    for (int line = 0; line < 3; ++line) text += std::string(2 * pairs, 'A') + "\r\r\n";
-    text += std::string(2 * pairs, 'B');  // no line end: left for the line reader
-    const std::vector<char> exact(text.begin(), text.end());
-    PairLinesLimits limits;
-    limits.maxChars = 2 * pairs;
-    limits.maxLines = INT64_MAX;
-    limits.enoughBytes = SIZE_MAX;
-    limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
-    for (PairLinesKernel kernel : {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32}) {
-      std::vector<std::uint8_t> out(limits.room);
-      const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
-                                               kernel);
-      EXPECT_EQ(run.lines, 3) << pairs << " pairs";
-      EXPECT_EQ(run.bytes, 3 * pairs);
-      EXPECT_EQ(run.consumed, 3 * (2 * pairs + 3));
+  for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 29, 30, 31, 32, 47, 48, 63, 64, 65, 100}) {
+    for (const std::string end : {"\r\r\n", "\n", "\r\r\r\r\n"}) {
+      for (bool lastLineEnds : {false, true}) {
+        std::string text;
+        for (int line = 0; line < 3; ++line) text += std::string(2 * pairs, 'A') + end;
+        if (!lastLineEnds) text += std::string(2 * pairs, 'B');  // no line end: left for the line reader
+        const std::vector<char> exact(text.begin(), text.end());
+        PairLinesLimits limits;
+        limits.maxChars = 2 * pairs;
+        limits.maxLines = INT64_MAX;
+        limits.enoughBytes = SIZE_MAX;
+        limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
+        for (PairLinesKernel kernel : EveryKernel) {
+          std::vector<std::uint8_t> out(limits.room);
+          const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
+                                                   kernel);
+          EXPECT_EQ(run.lines, 3) << pairs << " pairs, kernel " << static_cast<int>(kernel);
+          EXPECT_EQ(run.bytes, 3 * pairs);
+          EXPECT_EQ(run.consumed, 3 * (2 * pairs + end.size()));
+        }
+      }
     }
   }
 }

@@ -74,6 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "cd",
                   8,
                   {{"ab", false, false}, {"", false, true}}},
+        PieceCase{"ControlZFirst",
+                  "\x1A"
+                  "ab\n",
+                  8,
+                  {{"", false, true}}},
+        PieceCase{"ControlZAmongTheLineEnd", "ab\r\x1A\r\ncd\n", 8, {{"ab", false, true}}},
+        PieceCase{"ControlZAfterAStrayCarriageReturn", "a\rb\x1A\r\ncd\n", 8, {{"ab", false, true}}},
+        PieceCase{"ControlZInALineLongerThanMaxChars",
+                  "abcdef\x1A"
+                  "gh\nij\n",
+                  4,
+                  {{"abcd", true, false}, {"ef", false, true}}},
+        PieceCase{"ControlZRightAfterMaxChars",
+                  "abcd\x1A"
+                  "ef\n",
+                  4,
+                  {{"abcd", false, true}}},
         PieceCase{"LineOfExactlyMaxCharsIsOnePiece", "abcd\nx", 4, {{"abcd", false, false}, {"x", false, true}}},
         PieceCase{"ExactlyMaxCharsThenCarriageReturns", "abcd\r\r\nx", 4, {{"abcd", false, false}, {"x", false, true}}},
         PieceCase{"OneLongerThanMaxCharsIsTwoPieces",
