@@ -64,7 +64,8 @@ class QuarnelE2E : public ::testing::Test {
   }
 
   // What a failed step leaves to look at, as the message of its assertion: the step, the path of a
-  // screenshot of the whole screen, the windows mapped, FieldTexts(), and the program's standard error.
+  // screenshot of the whole screen, the windows mapped, FieldTexts(), the stacks of the program's
+  // threads (a program that stopped answering shows where it waits), and its standard error.
   std::string Evidence(const std::string& step) {
     std::ostringstream out;
     out << "step not confirmed: " << step << "\n";
@@ -76,7 +77,12 @@ class QuarnelE2E : public ::testing::Test {
     out << "windows on the screen:\n";
     for (const std::string& line : x_->DescribeWindows()) out << "  " << line << "\n";
     for (const std::string& line : FieldTexts()) out << line << "\n";
-    if (program_) out << "the program: " << program_->State() << "\nits standard error:\n" << ErrorLog();
+    if (program_) {
+      out << "the program: " << program_->State() << "\n";
+      const std::string stacks = EvidencePath(suffix.substr(0, suffix.size() - 4) + ".stacks");
+      if (program_->SaveStacks(stacks)) out << "its threads' stacks: " << stacks << "\n";
+      out << "its standard error:\n" << ErrorLog();
+    }
     return out.str();
   }
 

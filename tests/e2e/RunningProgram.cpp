@@ -66,6 +66,13 @@ std::string RunningProgram::State() {
   return status_ ? "ended with status " + std::to_string(*status_) : "not to be waited for";
 }
 
+bool RunningProgram::SaveStacks(const std::string& path) {
+  if (!Running()) return false;
+  const std::string command = "timeout 30 gdb -nx -batch -p " + std::to_string(pid_) +
+                              " -ex 'thread apply all bt' > '" + path + "' 2>&1 < /dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 std::optional<int> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (Running()) {

@@ -28,6 +28,10 @@ class RunningProgram {
   bool Running();
   // "running" or "ended with status N", for a failure message.
   std::string State();
+  // Writes the stacks of every thread of the running program to path (gdb attached for a moment, for
+  // at most half a minute), so that a step that found the program stuck shows where. False when
+  // nothing could be written.
+  bool SaveStacks(const std::string& path);
 
  private:
   pid_t pid_ = -1;
