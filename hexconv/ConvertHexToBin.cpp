@@ -20,7 +20,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr std::size_t HeaderLineLimit = 1'022;
 // Data lines are taken this many characters at a time; a longer line comes in several pieces, each
 // but the last of exactly this (even) length, so no pair is ever split between two pieces.
 constexpr std::size_t DataPieceLimit = 10'002;
@@ -36,7 +35,7 @@ constexpr std::size_t WorkCapacity = WorkLoad + DataPieceLimit / 2 + PairLinesSl
 
 // Reads the rest of a line that did not fit its first piece. Returns the last piece.
 TextFileReader::LinePiece SkipRest(TextFileReader& in, TextFileReader::LinePiece piece) {
-  while (piece.goesOn) piece = in.ReadLinePiece(HeaderLineLimit);
+  while (piece.goesOn) piece = in.ReadLinePiece(HexHeaderLineLimit);
   return piece;
 }
 
@@ -106,11 +105,11 @@ void CheckRead(const TextFileReader& source, const std::string& path) {
 // host's. A first line longer than the header is refused after this first piece, however long it goes
 // on: a huge file without line breaks is refused as soon as a small one.
 bool ReadHeader(ConverterHost& host, TextFileReader& source, const std::string& path) {
-  TextFileReader::LinePiece header = source.ReadLinePiece(HeaderLineLimit);
+  TextFileReader::LinePiece header = source.ReadLinePiece(HexHeaderLineLimit);
   const bool headerValid = !header.goesOn && header.text == host.HexHeaderText();
   CheckRead(source, path);
   if (!headerValid) return false;
-  SkipRest(source, source.ReadLinePiece(HeaderLineLimit));
+  SkipRest(source, source.ReadLinePiece(HexHeaderLineLimit));
   return true;
 }
 

@@ -10,6 +10,9 @@ namespace quarnel {
 
 inline constexpr std::string_view HexHeader = "KVR_Hex1.0";
 inline constexpr std::string_view HexEndMarker = "ZZ";
+// The most characters of a header or name line that a reader takes in; the rest of a longer line is
+// skipped, so a huge file without line breaks costs no more than a short one.
+inline constexpr std::size_t HexHeaderLineLimit = 1'022;
 
 enum HexToBytesResult : int {
   HexDecoded = 0,       // text.size() / 2 bytes written

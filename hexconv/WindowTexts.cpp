@@ -1,5 +1,7 @@
 #include "hexconv/WindowTexts.h"
 
+#include "hexconv/OutcomeTexts.h"
+
 namespace quarnel {
 
 namespace {
@@ -29,66 +31,36 @@ std::string OverwriteQuestion(const std::string& path) {
 
 WindowTexts WindowTextsFor(const ConversionReport& report, const std::string& progressNow) {
   const bool toHex = report.direction == ConversionDirection::ToHex;
-  const std::string percent = std::to_string(report.percent) + "%";
-  const std::string& path = report.path;
+  std::string result = ResultText(report, progressNow);
   switch (report.outcome) {
-    case ConversionOutcome::Completed:
-    case ConversionOutcome::CountNotCorrect:
-    case ConversionOutcome::EndMarkerMissing: {
-      if (!toHex) {
-        const std::string result = "Process completed - Lines converted: " + std::to_string(report.line - 1) +
-                                   " - Bin bytes written: " + std::to_string(report.written);
-        // The text ran out before its marker: whole, or cut short on the way here. Nothing tells which.
-        if (report.outcome == ConversionOutcome::EndMarkerMissing) {
-          return Progress(result + EndMarkerMissingNote, WindowTexts::WarningColour);
-        }
-        return Progress(result);
-      }
-      const std::string result = "100% - Process completed. Hex bytes written: " + std::to_string(report.written);
-      if (report.outcome == ConversionOutcome::CountNotCorrect) {
-        return Progress(result + " (count NOT correct)", WindowTexts::WarningColour);
-      }
-      return Progress(result + " (correct count)");
-    }
+    case ConversionOutcome::Completed: return Progress(std::move(result));
+    case ConversionOutcome::CountNotCorrect: return Progress(std::move(result), WindowTexts::WarningColour);
+    // The text ran out before its marker: whole, or cut short on the way here. Nothing tells which.
+    case ConversionOutcome::EndMarkerMissing:
+      return Progress(std::move(result) + EndMarkerMissingNote, WindowTexts::WarningColour);
     case ConversionOutcome::SourceMissing:
-      return Refusal("Source file not found: " + path + "\n\nConversion aborted.",
-                     "Process aborted. No source file found.", WindowTexts::WarningColour);
     case ConversionOutcome::SameFile:
-      return Refusal("Source and destination are the same file:\n\n" + path + "\n\nConversion aborted.",
-                     "Process aborted. Destination is the source file.", WindowTexts::WarningColour);
+      return Refusal(InABox(*PathMessageFor(report)), std::move(result), WindowTexts::WarningColour);
+    case ConversionOutcome::SourceUnreadable:
+    case ConversionOutcome::DestinationUnopenable:
+      return Refusal(InABox(*PathMessageFor(report)), std::move(result), WindowTexts::ErrorColour);
     case ConversionOutcome::Declined: {
-      WindowTexts texts = Refusal("Conversion process aborted.", "Conversion aborted by user.",
-                                  WindowTexts::WarningColour);
+      WindowTexts texts = Refusal("Conversion process aborted.", std::move(result), WindowTexts::WarningColour);
       texts.boxKind = MessageKind::Plain;
       return texts;
     }
-    case ConversionOutcome::SourceUnreadable:
-      return Refusal(
-          "Unable to open file for reading:\n\n" + path + "\n\nPlease make sure the disk / file is accessible.",
-          "Error loading source file.", WindowTexts::ErrorColour);
-    case ConversionOutcome::DestinationUnopenable:
-      return Refusal(
-          "Unable to open / create file for writing:\n\n" + path + "\n\nPlease make sure the disk is accessible.",
-          "Error opening / creating destination file.", WindowTexts::ErrorColour);
     case ConversionOutcome::InvalidHeader:
-      return Refusal("Error, source file has invalid hex file header. Process cancelled.",
-                     progressNow + " - Process stopped. Invalid or corrupt hex file.", WindowTexts::ErrorColour);
+      return Refusal(InvalidHeaderText, std::move(result), WindowTexts::ErrorColour);
     case ConversionOutcome::InvalidPairs: {
-      const std::string where = "Error - Process cancelled. Invalid hex pairs encountered at line: " +
-                                std::to_string(report.line);
-      WindowTexts texts = Refusal(where, where + " - Line value: " + report.lineText, WindowTexts::ErrorColour);
+      WindowTexts texts = Refusal(InvalidPairsText(report), std::move(result), WindowTexts::ErrorColour);
       texts.progressFirst = true;
       return texts;
     }
-    case ConversionOutcome::Stopped:
-      return Progress(toHex ? percent + " - Process cancelled by user."
-                            : "Processing line: " + std::to_string(report.line) + " - Process cancelled by user.");
+    case ConversionOutcome::Stopped: return Progress(std::move(result));
     case ConversionOutcome::Failed: {
       WindowTexts texts = Refusal(
           std::string("Error occured in function: ") + (toHex ? "ConvertBinToHex" : "ConvertHexToBin") + "()",
-          toHex ? percent + " - Error occured. Process stopped."
-                : "Error occured at line " + std::to_string(report.line - 1) + " - Process stopped.",
-          WindowTexts::ErrorColour);
+          std::move(result), WindowTexts::ErrorColour);
       texts.standardError = report.message;
       return texts;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The converter window's words for how a conversion ended: its boxes, and the text and colour of its
-// progress field. No Qt here; the window shows them, the tests' host records them.
+// progress field, from the words it shares with the command line (OutcomeTexts.h). No Qt here; the
+// window shows them, the tests' host records them.
 
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/TextColour.h"
 #include "hexconv/ConversionOutcome.h"
+#include "hexconv/OutcomeTexts.h"
 
 namespace quarnel {
 
@@ -21,9 +23,6 @@ struct WindowTexts {
   static constexpr Colour WarningColour{255, 255, 0};
   // Red: a file that would not open, a hex text found invalid, a conversion that failed on the way.
   static constexpr Colour ErrorColour{255, 0, 0};
-  // The progress field's text while a conversion starts.
-  inline static const char* const PreparingText = "Preparing to convert...";
-
   // The application's standard error box with an error's own message, shown first.
   std::optional<std::string> standardError;
   // Then a box with the OK button only.

@@ -1,7 +1,7 @@
 #pragma once
-// The command line's own words for how a conversion ended, told as lines on stderr. They are worded
-// here, not borrowed from the converter window: a conversion reports an outcome, and each program
-// that runs one says it its own way.
+// The command line's words for how a conversion ended, told as lines on stderr. The result lines and
+// the refusals that name a file are the converter window's words (hexconv/OutcomeTexts.h), set on one
+// line; the rest (the --force hint, the system's reason, a cut text's warning) is the command line's own.
 
 #include <string>
 

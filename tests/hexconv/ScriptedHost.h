@@ -24,7 +24,7 @@ class ScriptedHost : public ConverterHost {
   };
 
   // What the window shows when a conversion starts (its busy state).
-  std::string progress = WindowTexts::PreparingText;
+  std::string progress = PreparingText;
   WindowTexts::Colour colour = WindowTexts::BusyColour;
   std::string destination;
   bool stopRequested = false;

@@ -1,9 +1,12 @@
 // What the command line says of an outcome: its one line, its warning, and the result line of --verbose.
 #include "tools/ConsoleTexts.h"
 
+#include "hexconv/WindowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +114,47 @@ TEST(ConsoleTextsTest, ResultLineOfEveryOutcome) {
     report.lineText = "4G";
     report.written = 88;
     EXPECT_EQ(ResultLine(report), c.line) << static_cast<int>(c.outcome);
+  }
+}
+
+// A box's text set on one line as the command line sets it: the path after its lead, the advice after a dash.
+std::string OnOneLineAsTheConsoleDoes(std::string box) {
+  const std::size_t last = box.rfind("\n\n");
+  box.replace(last, 2, " - ");
+  const std::size_t first = box.find("\n\n");
+  if (first != std::string::npos) box.replace(first, 2, " ");
+  return box;
+}
+
+// Scripts and people read the same words in the window and on the command line: the result of every
+// outcome in both directions, and every refusal that names a file.
+TEST(ConsoleTextsTest, SaysWhatTheConverterWindowSays) {
+  const Outcome outcomes[] = {
+      Outcome::Completed,    Outcome::CountNotCorrect,  Outcome::SourceMissing,         Outcome::SameFile,
+      Outcome::Declined,     Outcome::SourceUnreadable, Outcome::DestinationUnopenable, Outcome::InvalidHeader,
+      Outcome::InvalidPairs, Outcome::Stopped,          Outcome::EndMarkerMissing,      Outcome::Failed};
+  for (const Outcome outcome : outcomes) {
+    const int kind = static_cast<int>(outcome);
+    for (const ConversionDirection direction : {ConversionDirection::ToHex, ConversionDirection::ToBin}) {
+      ConversionReport report = ReportOf(outcome, "/x/file name.bin");
+      report.direction = direction;
+      report.percent = 42;
+      report.line = 7;
+      report.lineText = "0G";
+      report.written = 96;
+      const WindowTexts window = WindowTextsFor(report, PreparingText);
+      std::string progress = window.progress;
+      // The window adds the missing marker to the result; the command line warns of it on a line of its own.
+      if (outcome == Outcome::EndMarkerMissing) {
+        ASSERT_TRUE(progress.ends_with(EndMarkerMissingNote)) << progress;
+        progress.resize(progress.size() - std::strlen(EndMarkerMissingNote));
+      }
+      EXPECT_EQ(ResultLine(report), progress) << kind;
+      if (PathMessageFor(report)) {
+        ASSERT_TRUE(window.box.has_value()) << kind;
+        EXPECT_EQ(ConsoleLine(report), OnOneLineAsTheConsoleDoes(*window.box)) << kind;
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/FileFacts.h"
 #include "files/TextFile.h"
+#include "hexconv/HexFormat.h"
 
 namespace quarnel {
 
@@ -17,9 +18,9 @@ std::size_t FolderLength(const std::string& path) {
   return 0;
 }
 
-// The first MaxHeaderLineChars characters of the next line; the rest of that line is left unread.
+// The first HexHeaderLineLimit characters of the next line; the rest of that line is left unread.
 std::string ReadHeaderLine(TextFileReader& reader) {
-  return std::string(reader.ReadLinePiece(MaxHeaderLineChars).text);
+  return std::string(reader.ReadLinePiece(HexHeaderLineLimit).text);
 }
 
 }  // namespace

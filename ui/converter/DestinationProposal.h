@@ -7,17 +7,15 @@
 
 namespace quarnel {
 
-// The first two lines of a chosen source, read in text mode, at most MaxHeaderLineChars characters of
+// The first two lines of a chosen source, read in text mode, at most HexHeaderLineLimit characters of
 // each.
 struct SourceKind {
   bool isHexFile = false;    // line 1 equals the hex header exactly
   std::string recordedName;  // line 2 of a hex file as written there; empty for any other file
 };
 
-inline constexpr std::size_t MaxHeaderLineChars = 1022;
-
 // Nothing when path names no regular file or it cannot be opened for reading. Reads at most the first
-// MaxHeaderLineChars characters of lines 1 and 2, so a huge file without line breaks costs no more
+// HexHeaderLineLimit characters of lines 1 and 2, so a huge file without line breaks costs no more
 // than a short one.
 std::optional<SourceKind> InspectSource(const std::string& path, const std::string& hexHeader);
 

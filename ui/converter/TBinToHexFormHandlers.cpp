@@ -97,7 +97,7 @@ void TBinToHexForm::EnterBusyState() {
     input->setEnabled(false);
   }
   SetTextColour(*ProgressEdit, WindowTexts::BusyColour);
-  ProgressEdit->setText(WindowTexts::PreparingText);
+  ProgressEdit->setText(PreparingText);
   StopBtn->setEnabled(true);
 }
 
