@@ -16,6 +16,7 @@
 #include "app/AttachExtractSrcForm.h"
 #include "app/DisplayCheck.h"
 #include "app/GameCommandLine.h"
+#include "app/SignalledExit.h"
 #include "platform/Dialogs.h"
 #include "platform/EndSignals.h"
 #include "platform/QtTranslations.h"
@@ -86,7 +87,7 @@ int RunGame(int& qtArgc, char** qtArgv, const std::string& settingsPath) {
 
     // SIGTERM, SIGHUP and SIGINT end the game as File, Exit does, saving when asked to. Handled from
     // before the window appears: a window on the screen means a signal takes this way.
-    quarnel::EndSignals endSignals([&QRNForm] { QRNForm.Menu().Exit1->trigger(); });
+    quarnel::SignalledExit endSignals([&QRNForm] { QRNForm.Menu().Exit1->trigger(); });
     QRNForm.show();
     QApplication::exec();
     endSignal = endSignals.Received();
