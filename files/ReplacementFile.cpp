@@ -256,12 +256,20 @@ int ReplacementFile::Rename(Existing existing) {
   // link() refuses an existing name just as well.
   if (::linkat(folderFd_, from, folderFd_, to, 0) == 0) return ::unlinkat(folderFd_, from, 0) == 0 ? 0 : errno;
   if (!IsUnsupported(errno)) return errno;
-  // A file system with neither (FAT): the name is looked at right before the rename, as close to it as
-  // such a file system allows.
+  // A file system with neither (FAT): the name is first taken by an empty file of this process's own,
+  // made only where no file has it, and the new file is renamed over that one. A file another program
+  // makes meanwhile is refused the name (its O_EXCL fails), and is never the one replaced.
+  const int reserved = ::openat(folderFd_, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (reserved < 0) return errno;
+  ::close(reserved);
+  if (::renameat(folderFd_, from, folderFd_, to) == 0) return 0;
+  const int error = errno;
+  // The reservation goes again, unless someone has written into it since.
   struct stat st {};
-  if (::fstatat(folderFd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(folderFd_, from, folderFd_, to) == 0 ? 0 : errno;
+  if (::fstatat(folderFd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+    ::unlinkat(folderFd_, to, 0);
+  }
+  return error;
 }
 
 // bytes: what the new file holds, for a rewrite in place under Identity::KeepFile.
