@@ -126,6 +126,7 @@ class ReplacementFile {
   mode_t NewFileMode() const;
   bool TakeOver(bool exact);
   int CommitNewFile(Existing existing);
+  int CommitWithoutTemporaryName();
   int Rename(Existing existing);
   int PutInPlace(Existing existing, std::string_view bytes);
   int SyncFolder() const;
