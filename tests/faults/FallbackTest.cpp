@@ -48,6 +48,8 @@ struct Operation {
   // Another program makes the output file right before this call that puts a file under its name
   // (renameat2, linkat, renameat: 1, 2, 3 on a file system without the first two); 0: none does.
   long madeAt = 0;
+  // The mode the file system gives every new file, whatever was asked (octal); nullptr: the one asked.
+  const char* givenMode = nullptr;
 };
 
 const std::string Theirs = "another program's file\n";
@@ -147,6 +149,7 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
                                 std::string("QUARNEL_FAULT_ERRNO=") + error,
                                 "QUARNEL_FAULT_LOG=" + log,
                                 op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
+  if (op.givenMode != nullptr) argv.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
   if (op.madeAt > 0 && !only.empty()) {
     argv.insert(argv.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
                              "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
@@ -250,6 +253,29 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// A file system without fchmod that gives new files a mode of its own: --force replaces DEST only where
+// that mode is no wider than the old file's; a wider one is refused and DEST stays as it was.
+TEST(FallbackModes, WithoutFchmodTheGivenModeIsNeverWiderThanTheOldFile) {
+  test::TempFolder scratch{"given-mode"};
+  ASSERT_TRUE(scratch.Made());
+  for (const char* error : {"EOPNOTSUPP", "EPERM", "EINVAL", "ENOSYS"}) {
+    for (const char* given : {"0666", "0640", "0674"}) {
+      Operation op = *std::find_if(Operations().begin(), Operations().end(),
+                                   [](const Operation& o) { return std::string(o.name) == "quarnel-hex --force"; });
+      op.givenMode = given;
+      const bool wider = (std::strtol(given, nullptr, 8) & ~OldMode) != 0;
+      const Outcome run = Start(op, "fchmod", error, scratch);
+      const std::string where = std::string("given ") + given + ", fchmod failing with " + error + "\n" + run.err;
+      ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
+      ASSERT_TRUE(run.fired) << "no fchmod was made: " << where;
+      EXPECT_EQ(run.Exit(), wider ? 1 : 0) << where;
+      EXPECT_EQ(run.output == OldDest, wider) << where;
+      EXPECT_EQ(run.mode & ~OldMode, 0u) << std::oct << run.mode << ": " << where;
+      EXPECT_EQ(run.names, (std::set<std::string>{"src.bin", "out.hex"})) << where;
+    }
+  }
+}
 
 // A sync that fails for real (an I/O error) is the save's failure, with the system's own words: of the
 // new file, before it takes the old one's place (which then stays); of the folder, after.

@@ -26,6 +26,9 @@
 // half of its bytes instead and reports them written, as a disk that fills up part way does; with
 // QUARNEL_FAULT_ONLY the writes after it fail as planned. It is logged as a failed call.
 //
+// With QUARNEL_FAULT_GIVEN_MODE set (octal), every file an open makes (O_CREAT|O_EXCL, O_TMPFILE) gets
+// that mode whatever was asked, as a file system that gives all its files one mode (a FAT mount) does.
+//
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
 // quarnel_fault_arm() (a test program that wants its own start-up left alone); it stops, and nothing
 // fails any more, when the program calls quarnel_fault_disarm(). Everything else goes
@@ -237,6 +240,18 @@ void MaybeRaceFile(int dir, const char* path) {
   Record(k, made >= 0 ? "race" : "race-not-made", -1);
 }
 
+// The file an open has just made takes the mode QUARNEL_FAULT_GIVEN_MODE names, if it names one.
+int GiveMode(int fd, int flags) {
+  static const char* given = std::getenv("QUARNEL_FAULT_GIVEN_MODE");
+  const bool made = (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0);
+  if (fd < 0 || given == nullptr || !made) return fd;
+  static auto realFchmod = Next<int (*)(int, mode_t)>("fchmod");
+  const int saved = errno;
+  realFchmod(fd, static_cast<mode_t>(std::strtol(given, nullptr, 8)));
+  errno = saved;
+  return fd;
+}
+
 unsigned OpenKind(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? Create : Any; }
 
 bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
@@ -288,7 +303,7 @@ void quarnel_fault_disarm() {
     if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {    \
       return -1;                                                    \
     }                                                               \
-    return real(path, flags, mode);                                 \
+    return GiveMode(real(path, flags, mode), flags);                \
   }
 
 #define QUARNEL_OPENAT(name)                                             \
@@ -305,7 +320,7 @@ void quarnel_fault_disarm() {
     if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {         \
       return -1;                                                         \
     }                                                                    \
-    return real(dir, path, flags, mode);                                 \
+    return GiveMode(real(dir, path, flags, mode), flags);                \
   }
 
 QUARNEL_OPEN(open)
