@@ -105,7 +105,10 @@ DisplayProbes SystemDisplayProbes(std::vector<std::string> pluginFolders) {
     // Qt's own plugins are files named after their platform, Wayland's generic one aside.
     const std::string file = platform == "wayland" ? "libqwayland-generic.so" : "libq" + platform + ".so";
     for (const std::string& folder : folders) {
-      if (::access((folder + "/" + file).c_str(), R_OK) == 0) return true;
+      std::string path = folder;
+      path += '/';
+      path += file;
+      if (::access(path.c_str(), R_OK) == 0) return true;
     }
     return folders.empty();  // where Qt's plugins are is unknown: Qt's to judge
   };

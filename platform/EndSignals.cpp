@@ -3,13 +3,13 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 namespace quarnel {
