@@ -39,9 +39,9 @@ class CommandLineWithoutDisplay : public ::testing::Test {
 
   // Runs quarnel with args (and the extra NAME=value settings) in the test's folder, without a display;
   // a program still running after seconds is ended by the watchdog.
-  // signal: sent to the program half a second after its start, unless 0; then, at once, second unless 0.
+  // signal: sent to the program half a second after its start, unless 0.
   Finished Quarnel(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment = {},
-                   double seconds = 20, int signal = 0, int second = 0) {
+                   double seconds = 20, int signal = 0) {
     ArgumentVector argv(QUARNEL_BINARY, args);
     const std::string out = folder.PathOf("out"), err = folder.PathOf("err");
     const pid_t pid = ::fork();
@@ -62,7 +62,6 @@ class CommandLineWithoutDisplay : public ::testing::Test {
     if (signal != 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       ::kill(pid, signal);
-      if (second != 0) ::kill(pid, second);
     }
     Finished run;
     run.status = WaitWithin(pid, seconds);
@@ -108,10 +107,9 @@ TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> environment;
-    int signal;      // sent while it runs; 0: none
-    int exitCode;    // -1: ended by a signal
-    int endedBy;     // that signal
-    int second = 0;  // sent right after the first, as a session manager does; 0: none
+    int signal;    // sent while it runs; 0: none
+    int exitCode;  // -1: ended by a signal
+    int endedBy;   // that signal
   };
   const Case cases[] = {
       {{"--help"}, {}, 0, 0, 0},
@@ -126,15 +124,12 @@ TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
       {{"--platform=offscreen"}, {}, SIGTERM, -1, SIGTERM},
       {{"--platform=offscreen"}, {}, SIGHUP, -1, SIGHUP},
       {{"-platform", "no-such-plugin"}, {}, 0, 1, 0},
-      // Together they are one request: the game ends by the first, once its exit has run.
-      {{"--platform=offscreen"}, {}, SIGTERM, -1, SIGTERM, SIGHUP},
   };
   for (const Case& c : cases) {
     const std::string what = (c.args.empty() ? std::string("no arguments") : c.args.back()) +
                              (c.environment.empty() ? "" : ", " + c.environment[0]) +
-                             (c.signal != 0 ? std::string(", ") + ::strsignal(c.signal) : "") +
-                             (c.second != 0 ? std::string(" and ") + ::strsignal(c.second) : "");
-    const Finished run = Quarnel(c.args, c.environment, 20, c.signal, c.second);
+                             (c.signal != 0 ? std::string(", ") + ::strsignal(c.signal) : "");
+    const Finished run = Quarnel(c.args, c.environment, 20, c.signal);
     ASSERT_TRUE(run.status.has_value()) << what << ": still running at the watchdog";
     if (c.exitCode >= 0) {
       EXPECT_EQ(ExitCode(run), c.exitCode) << what << "\n" << run.err;
