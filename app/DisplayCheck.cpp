@@ -1,7 +1,5 @@
-// Deciding, before Qt starts, whether an X display can be opened.
+// Deciding, before Qt starts, whether any platform Qt would try can start.
 #include "app/DisplayCheck.h"
-
-#include <xcb/xcb.h>
 
 #include <string_view>
 
@@ -18,60 +16,79 @@ std::optional<std::string> LastValueOf(const std::vector<std::string>& qtArgumen
   return value;
 }
 
-std::string ValueOf(EnvironmentLookup environment, const char* name) {
-  const char* value = environment(name);
+std::string ValueOf(const DisplayProbes& probes, const char* name) {
+  const char* value = probes.environment(name);
   return value != nullptr ? value : "";
 }
 
-// Whether Qt will take its X11 plugin. A platform is named "name" or "name:options"; a list
-// ("wayland;xcb") is tried in order, so only a list of xcb alone is sure to end on X11.
-bool SureToUseX11(const std::vector<std::string>& qtArguments, EnvironmentLookup environment) {
-  std::string platforms = LastValueOf(qtArguments, "-platform").value_or(ValueOf(environment, "QT_QPA_PLATFORM"));
-  if (platforms.empty()) {
-    return ValueOf(environment, "WAYLAND_DISPLAY").empty() && ValueOf(environment, "XDG_SESSION_TYPE") != "wayland";
+// The platforms Qt tries, in order, by name without their options ("xcb:nograb" is "xcb").
+std::vector<std::string> PlatformsTried(const std::vector<std::string>& qtArguments, const DisplayProbes& probes) {
+  const std::string named = LastValueOf(qtArguments, "-platform").value_or(ValueOf(probes, "QT_QPA_PLATFORM"));
+  if (named.empty()) {
+    const bool wayland = !ValueOf(probes, "WAYLAND_DISPLAY").empty() ||
+                         ValueOf(probes, "XDG_SESSION_TYPE") == "wayland";
+    return wayland ? std::vector<std::string>{"wayland", "xcb"} : std::vector<std::string>{"xcb"};
   }
-  std::string_view rest = platforms;
+  std::vector<std::string> platforms;
+  std::string_view rest = named;
   while (!rest.empty()) {
     const std::size_t end = rest.find(';');
     const std::string_view entry = rest.substr(0, end);
-    if (entry.substr(0, entry.find(':')) != "xcb") return false;
+    if (!entry.empty()) platforms.emplace_back(entry.substr(0, entry.find(':')));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
-  return true;
+  return platforms;
 }
 
-}  // namespace
-
-std::optional<std::string> UnusableDisplay(const std::vector<std::string>& qtArguments, EnvironmentLookup environment,
-                                           DisplayOpener open) {
-  if (!SureToUseX11(qtArguments, environment)) return std::nullopt;
-  const std::string display = LastValueOf(qtArguments, "-display").value_or(ValueOf(environment, "DISPLAY"));
+std::optional<std::string> UnusableX(const std::vector<std::string>& qtArguments, const DisplayProbes& probes) {
+  const std::string display = LastValueOf(qtArguments, "-display").value_or(ValueOf(probes, "DISPLAY"));
   if (display.empty()) return "cannot open a display: DISPLAY is not set";
-  if (!open(display)) return "cannot open display '" + display + "'";
+  switch (probes.openX(display)) {
+    case XAnswer::Accepted: return std::nullopt;
+    case XAnswer::Refused: break;
+    case XAnswer::NoScreen: return "display '" + display + "' has no such screen";
+    case XAnswer::Silent: return "display '" + display + "' does not answer";
+  }
+  return "cannot open display '" + display + "'";
+}
+
+// Where Wayland's client library looks for the compositor: WAYLAND_DISPLAY (default "wayland-0"), a
+// path of its own when absolute, else a name in XDG_RUNTIME_DIR.
+std::optional<std::string> UnusableWayland(const DisplayProbes& probes) {
+  if (!ValueOf(probes, "WAYLAND_SOCKET").empty()) return std::nullopt;  // a socket handed over: Qt's to try
+  std::string name = ValueOf(probes, "WAYLAND_DISPLAY");
+  if (name.empty()) name = "wayland-0";
+  std::string socket = name;
+  if (name.front() != '/') {
+    const std::string runtime = ValueOf(probes, "XDG_RUNTIME_DIR");
+    if (runtime.empty()) return "no Wayland compositor: XDG_RUNTIME_DIR is not set";
+    socket = runtime + "/" + name;
+  }
+  if (probes.waylandAnswers(socket)) return std::nullopt;
+  return "no Wayland compositor at '" + name + "'";
+}
+
+std::optional<std::string> UnusablePlatform(const std::string& platform, const std::vector<std::string>& qtArguments,
+                                            const DisplayProbes& probes) {
+  if (!probes.hasPlugin(platform)) return "no platform plugin '" + platform + "'";
+  if (platform == "xcb") return UnusableX(qtArguments, probes);
+  if (platform.rfind("wayland", 0) == 0) return UnusableWayland(probes);
   return std::nullopt;
 }
 
-namespace {
-
-xcb_connection_t* heldOpen = nullptr;
-
 }  // namespace
 
-bool OpenXDisplay(const std::string& display) {
-  CloseXDisplay();
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  // xcb_connect never returns null: a failed connection is an object in an error state, freed alike.
-  if (xcb_connection_has_error(connection) != 0) {
-    xcb_disconnect(connection);
-    return false;
+std::optional<std::string> UnusableDisplay(const std::vector<std::string>& qtArguments, const DisplayProbes& probes) {
+  const std::vector<std::string> platforms = PlatformsTried(qtArguments, probes);
+  if (platforms.empty()) return std::nullopt;  // ";": Qt's own default, whatever that is
+  std::string reasons;
+  for (const std::string& platform : platforms) {
+    const std::optional<std::string> reason = UnusablePlatform(platform, qtArguments, probes);
+    if (!reason) return std::nullopt;
+    // Each reason once: "wayland;wayland" says it once.
+    if (reasons.find(*reason) == std::string::npos) reasons += (reasons.empty() ? "" : ", and ") + *reason;
   }
-  heldOpen = connection;
-  return true;
-}
-
-void CloseXDisplay() {
-  if (heldOpen != nullptr) xcb_disconnect(heldOpen);
-  heldOpen = nullptr;
+  return reasons;
 }
 
 }  // namespace quarnel

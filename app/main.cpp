@@ -2,6 +2,7 @@
 // order, the event loop.
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include "app/AttachExtractSrcForm.h"
 #include "app/DisplayCheck.h"
 #include "app/GameCommandLine.h"
+#include "app/SignalledExit.h"
+#include "app/SystemDisplayProbes.h"
 #include "platform/Dialogs.h"
 #include "platform/EndSignals.h"
 #include "platform/QtTranslations.h"
@@ -51,6 +54,26 @@ const char* HomeFolder() {
   return entry != nullptr ? entry->pw_dir : nullptr;
 }
 
+// The folders Qt looks for its platform plugins in, as it looks: a folder named on the command line or
+// by QT_QPA_PLATFORM_PLUGIN_PATH, those of QT_PLUGIN_PATH, its own, the program's.
+std::vector<std::string> PlatformPluginFolders(const std::vector<std::string>& qtArguments, const char* program) {
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i + 1 < qtArguments.size(); ++i) {
+    if (qtArguments[i] == "-platformpluginpath") folders.push_back(qtArguments[i + 1]);
+  }
+  if (const char* folder = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH")) folders.emplace_back(folder);
+  if (const char* list = std::getenv("QT_PLUGIN_PATH")) {
+    for (const QString& folder : QString::fromLocal8Bit(list).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+      folders.push_back(folder.toStdString() + "/platforms");
+    }
+  }
+  folders.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms");
+  const std::string path = program != nullptr ? program : "";
+  const std::size_t cut = path.find_last_of('/');
+  folders.push_back((cut == std::string::npos ? std::string(".") : path.substr(0, cut)) + "/platforms");
+  return folders;
+}
+
 // The program's icon at every size it is drawn in, for every window that has none of its own.
 QIcon ProgramIcon() {
   QIcon icon;
@@ -65,6 +88,7 @@ int RunGame(int& qtArgc, char** qtArgv, const std::string& settingsPath) {
   // Docks and window lists match the windows to the desktop entry by this name.
   QApplication::setDesktopFileName(QLatin1String(quarnel::DesktopId));
   QApplication application(qtArgc, qtArgv);
+  // Qt has its own connection now: the check's may go without the server resetting.
   quarnel::CloseXDisplay();
   // Qt's own words (the file dialogs, the buttons of its questions) in the desktop's language; the
   // game's own texts stay as they are.
@@ -86,7 +110,7 @@ int RunGame(int& qtArgc, char** qtArgv, const std::string& settingsPath) {
 
     // SIGTERM, SIGHUP and SIGINT end the game as File, Exit does, saving when asked to. Handled from
     // before the window appears: a window on the screen means a signal takes this way.
-    quarnel::EndSignals endSignals([&QRNForm] { QRNForm.Menu().Exit1->trigger(); });
+    quarnel::SignalledExit endSignals([&QRNForm] { QRNForm.Menu().Exit1->trigger(); });
     QRNForm.show();
     QApplication::exec();
     endSignal = endSignals.Received();
@@ -123,8 +147,10 @@ int main(int argc, char** argv) {
     settingsPath = *path;
   }
 
-  // Qt's X11 plugin would abort where no display can be opened: one line says why instead.
-  if (const auto reason = quarnel::UnusableDisplay(line.qtArguments, std::getenv, quarnel::OpenXDisplay)) {
+  // Qt would abort where no platform it tries can start: one line says what is missing instead.
+  const quarnel::DisplayProbes probes = quarnel::SystemDisplayProbes(
+      PlatformPluginFolders(line.qtArguments, argc > 0 ? argv[0] : nullptr));
+  if (const auto reason = quarnel::UnusableDisplay(line.qtArguments, probes)) {
     std::fprintf(stderr, "quarnel: %s\n", reason->c_str());
     return ExitFailure;
   }

@@ -1,6 +1,9 @@
 #include "files/FileAttributes.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -33,6 +36,14 @@ int Names(List list, std::vector<std::string>& names) {
   }
 }
 
+// Whether this process may list trusted.* attributes: only with CAP_SYS_ADMIN (root, as a rule).
+bool SeesEveryAttribute() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective & CAP_TO_MASK(CAP_SYS_ADMIN)) != 0;
+}
+
 }  // namespace
 
 int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes which) {
@@ -43,6 +54,9 @@ int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes whi
                         oldNames)) {
     return error;
   }
+  // Where the file system keeps attributes at all, trusted.* ones that root put there are left out of
+  // the list of a process that may not see them: every attribute cannot be promised, so none is.
+  if (which == Attributes::All && !SeesEveryAttribute() && ::llistxattr(old.c_str(), nullptr, 0) >= 0) return EPERM;
   for (const std::string& attribute : oldNames) {
     if (which == Attributes::AclOnly && attribute != AccessAcl) continue;
     std::vector<char> value;

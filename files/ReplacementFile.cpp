@@ -100,7 +100,12 @@ int ReplacementFile::CreateNewFile() {
   }
   if (fd_ < 0 && error == 0) error = TakeTemporaryName(true);
   if (error != 0) {
-    if (policy_.identity != ReplacementPolicy::Identity::KeepFile || !old_ || !IsNoNewFileError(error)) return error;
+    // Another user's leftover under the fixed temporary name, in a sticky folder, cannot be removed.
+    const bool nameBlocked = error == EEXIST && policy_.fixedTemporaryName;
+    if (policy_.identity != ReplacementPolicy::Identity::KeepFile || !old_ ||
+        !(IsNoNewFileError(error) || nameBlocked)) {
+      return error;
+    }
     return CreateInMemory();
   }
   // The mode at once, so that a file that cannot have it is refused before anything is written.
@@ -228,6 +233,7 @@ int ReplacementFile::Commit(Existing existing) {
 int ReplacementFile::CommitNewFile(Existing existing) {
   int error = temporary_.empty() ? NameNewFile() : 0;
   const bool keepFile = policy_.identity == ReplacementPolicy::Identity::KeepFile;
+  if (error == EEXIST && keepFile && policy_.fixedTemporaryName) return CommitWithoutTemporaryName();
   // Kept for a rewrite in place, should the new file turn out unable to be the same file as the old.
   std::string bytes;
   if (error == 0 && keepFile && old_) error = ReadBack(bytes);
@@ -245,6 +251,22 @@ int ReplacementFile::CommitNewFile(Existing existing) {
   return PutInPlace(existing, bytes);
 }
 
+// The fixed temporary name is another user's file, which a sticky folder keeps from being removed: the
+// save goes on without it rather than fail every time. An old file is written in place; a first save
+// links the unnamed new file, whole and synced, to the target's name, only where none is.
+int ReplacementFile::CommitWithoutTemporaryName() {
+  std::string bytes;
+  int error = ReadBack(bytes);
+  if (error != 0) return error;
+  if (old_) return RewriteInstead(bytes);
+  if (policy_.sync && ::fsync(fd_) != 0) return errno;
+  error = NameUnnamedFile(fd_, name_, folderFd_) ? 0 : errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && policy_.sync) error = SyncFolder();
+  return error;
+}
+
 // Renames the new file to the target's name; with Existing::Kept, only where no file has that name.
 // Returns 0 or errno.
 int ReplacementFile::Rename(Existing existing) {
@@ -256,12 +278,20 @@ int ReplacementFile::Rename(Existing existing) {
   // link() refuses an existing name just as well.
   if (::linkat(folderFd_, from, folderFd_, to, 0) == 0) return ::unlinkat(folderFd_, from, 0) == 0 ? 0 : errno;
   if (!IsUnsupported(errno)) return errno;
-  // A file system with neither (FAT): the name is looked at right before the rename, as close to it as
-  // such a file system allows.
+  // A file system with neither (FAT): the name is first taken by an empty file of this process's own,
+  // made only where no file has it, and the new file is renamed over that one. A file another program
+  // makes meanwhile is refused the name (its O_EXCL fails), and is never the one replaced.
+  const int reserved = ::openat(folderFd_, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (reserved < 0) return errno;
+  ::close(reserved);
+  if (::renameat(folderFd_, from, folderFd_, to) == 0) return 0;
+  const int error = errno;
+  // The reservation goes again, unless someone has written into it since.
   struct stat st {};
-  if (::fstatat(folderFd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::renameat(folderFd_, from, folderFd_, to) == 0 ? 0 : errno;
+  if (::fstatat(folderFd_, to, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+    ::unlinkat(folderFd_, to, 0);
+  }
+  return error;
 }
 
 // bytes: what the new file holds, for a rewrite in place under Identity::KeepFile.

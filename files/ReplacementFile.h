@@ -12,8 +12,9 @@
 //   the new file      an unnamed file; else a named one
 //   its name          a link to the unnamed file; else a named file with a copy of its bytes
 //   its mode          fchmod; else the mode the file system gives, if no wider than the old one
-//   into place        Existing::Kept: renameat2 without replacing; else a link; else a look at the
-//                     name right before a plain rename. Existing::Replaced: a plain rename
+//   into place        Existing::Kept: renameat2 without replacing; else a link; else the name taken
+//                     by an empty file made only where none is (O_EXCL), and a plain rename over it.
+//                     Existing::Replaced: a plain rename
 //   the folder synced fsync; else nothing more to sync
 //   a rewrite's end   ftruncate; else the bytes as a replacement, where the folder takes a new file
 //
@@ -125,6 +126,7 @@ class ReplacementFile {
   mode_t NewFileMode() const;
   bool TakeOver(bool exact);
   int CommitNewFile(Existing existing);
+  int CommitWithoutTemporaryName();
   int Rename(Existing existing);
   int PutInPlace(Existing existing, std::string_view bytes);
   int SyncFolder() const;

@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 namespace quarnel {
@@ -18,12 +21,36 @@ constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
 // The pipe's write end, for the handler; -1 while no EndSignals exists.
 volatile std::sig_atomic_t writeEnd = -1;
 
-// Async-signal-safe: one write, errno kept for the code the signal interrupted. The pipe does not
-// block, so a full pipe (signals the loop has not read yet) drops the byte rather than hang here.
+// When the first signal came, in nanoseconds of the monotonic clock; 0 before it. Atomic rather than
+// blocked: a signal sent to the process may be handled on any of its threads, two of them at once.
+std::atomic<std::int64_t> firstAt{0};
+std::atomic<std::int64_t> togetherNs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the handler may only use lock-free atomics");
+
+void SetAction(int signal, void (*handler)(int));
+
+std::int64_t Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  // Never 0, which means "no signal yet".
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec + 1;
+}
+
+// Async-signal-safe. The first signal is one write to the pipe, errno kept for the code it interrupted;
+// the pipe does not block, so a full one drops the byte rather than hang here. Another within the
+// together window is the same request; a later one ends the process by its default action at once.
 void OnSignal(int signal) {
   const int savedErrno = errno;
-  const auto byte = static_cast<unsigned char>(signal);
-  [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+  const std::int64_t now = Now();
+  std::int64_t first = 0;
+  if (firstAt.compare_exchange_strong(first, now)) {
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+  } else if (now - first >= togetherNs.load()) {
+    // The signal is blocked while its handler runs: it takes its default action on the return.
+    SetAction(signal, SIG_DFL);
+    ::raise(signal);
+  }
   errno = savedErrno;
 }
 
@@ -31,17 +58,18 @@ void SetAction(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  // SA_RESETHAND: the same signal a second time takes its default action at once, even before the
-  // event loop has read the first.
-  action.sa_flags = handler == SIG_DFL ? 0 : static_cast<int>(SA_RESTART | SA_RESETHAND);
+  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESTART;
   ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
-EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent) : QObject(parent), onEnd_(std::move(onEnd)) {
+EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent, std::chrono::milliseconds together)
+    : QObject(parent), onEnd_(std::move(onEnd)) {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the signal pipe");
   writeEnd = fds_[1];
+  firstAt = 0;
+  togetherNs = std::chrono::nanoseconds(together).count();
   notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::ReadSignals);
   // A signal the program was started with ignored (nohup, a background job's SIGINT) stays ignored.
@@ -65,9 +93,6 @@ void EndSignals::ReadSignals() {
   const ssize_t count = ::read(fds_[0], bytes, sizeof bytes);
   if (count <= 0 || received_ != 0) return;
   received_ = bytes[0];
-  // From now on any of the three ends the program by its default action: the user asks twice.
-  for (int signal : installed_) SetAction(signal, SIG_DFL);
-  if (count > 1) ::raise(bytes[1]);
   onEnd_();
 }
 

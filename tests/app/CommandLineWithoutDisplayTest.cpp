@@ -20,6 +20,7 @@
 
 #include "app/ArgumentVector.h"
 #include "app/GameCommandLine.h"
+#include "tests/app/OneScreenServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
@@ -47,7 +48,9 @@ class CommandLineWithoutDisplay : public ::testing::Test {
     if (pid == 0) {
       ::setpgid(0, 0);
       if (::chdir(folder.Path().c_str()) != 0) ::_exit(126);
-      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) ::unsetenv(name);
+      for (const char* name :
+           {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR"})
+        ::unsetenv(name);
       for (const std::string& setting : extraEnvironment) ::putenv(const_cast<char*>(setting.c_str()));
       const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -99,7 +102,7 @@ TEST_F(CommandLineWithoutDisplay, AWrongArgumentIsAUsageErrorWithGetoptsWords) {
 // Every way the game ends, as its parent sees it: 0 for an answer, 1 without a display it can open, 2
 // for a wrong command line, and for SIGINT, SIGTERM or SIGHUP the signal itself: the game ends as File,
 // Exit does, then by the same signal, so a shell reports 128 + N as for quarnel-hex. A platform plugin
-// that Qt cannot load is Qt's to report: it aborts, never 2.
+// that Qt does not have is a display that cannot be used: 1, never an abort.
 TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
   struct Case {
     std::vector<std::string> args;
@@ -120,7 +123,7 @@ TEST_F(CommandLineWithoutDisplay, EveryStatusOfTheGame) {
       {{"--platform=offscreen"}, {}, SIGINT, -1, SIGINT},
       {{"--platform=offscreen"}, {}, SIGTERM, -1, SIGTERM},
       {{"--platform=offscreen"}, {}, SIGHUP, -1, SIGHUP},
-      {{"-platform", "no-such-plugin"}, {}, 0, -1, SIGABRT},
+      {{"-platform", "no-such-plugin"}, {}, 0, 1, 0},
   };
   for (const Case& c : cases) {
     const std::string what = (c.args.empty() ? std::string("no arguments") : c.args.back()) +
@@ -143,8 +146,10 @@ TEST_F(CommandLineWithoutDisplay, ADisplayThatCannotBeOpenedIsOneLineAndStatusOn
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> environment;
-    const char* line;
+    std::string line;
   };
+  const std::string NoDisplay = "cannot open a display: DISPLAY is not set\n";
+  const std::string runtime = "XDG_RUNTIME_DIR=" + folder.Path().string();  // no compositor there
   const Case cases[] = {
       {{}, {}, "quarnel: cannot open a display: DISPLAY is not set\n"},
       {{}, {"DISPLAY="}, "quarnel: cannot open a display: DISPLAY is not set\n"},
@@ -154,8 +159,21 @@ TEST_F(CommandLineWithoutDisplay, ADisplayThatCannotBeOpenedIsOneLineAndStatusOn
       {{"--xdg-config", "-platform", "xcb"},
        {"DISPLAY=:98765", "QT_QPA_PLATFORM=offscreen"},
        "quarnel: cannot open display ':98765'\n"},
+      // Qt used to abort (134, a core) in each of these.
+      {{}, {"WAYLAND_DISPLAY=wayland-9"}, "quarnel: no Wayland compositor at 'wayland-9', and " + NoDisplay},
+      {{},
+       {"WAYLAND_DISPLAY=wayland-9", "XDG_SESSION_TYPE=wayland"},
+       "quarnel: no Wayland compositor at 'wayland-9', and " + NoDisplay},
+      {{}, {"XDG_SESSION_TYPE=wayland"}, "quarnel: no Wayland compositor at 'wayland-0', and " + NoDisplay},
+      {{}, {"QT_QPA_PLATFORM=wayland"}, "quarnel: no Wayland compositor at 'wayland-0'\n"},
+      {{},
+       {"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:98765"},
+       "quarnel: no Wayland compositor at 'wayland-0', and cannot open display ':98765'\n"},
+      {{}, {"QT_QPA_PLATFORM=nosuch"}, "quarnel: no platform plugin 'nosuch'\n"},
+      {{"-platform", "no-such-plugin"}, {}, "quarnel: no platform plugin 'no-such-plugin'\n"},
   };
-  for (const Case& c : cases) {
+  for (Case c : cases) {
+    c.environment.push_back(runtime);
     const Finished run = Quarnel(c.args, c.environment);
     ASSERT_TRUE(run.status.has_value()) << c.line << ": still running at the watchdog";
     EXPECT_TRUE(WIFEXITED(*run.status)) << c.line << ": ended by signal " << WTERMSIG(*run.status);
@@ -164,6 +182,17 @@ TEST_F(CommandLineWithoutDisplay, ADisplayThatCannotBeOpenedIsOneLineAndStatusOn
     EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"out", "err"})) << "no settings file made";
+}
+
+// The server is there and takes the connection, but has no second screen: Qt's X11 plugin aborted.
+TEST_F(CommandLineWithoutDisplay, AScreenTheServerLacksIsOneLineAndStatusOne) {
+  const OneScreenServer server;
+  if (server.Display().empty()) GTEST_SKIP() << "Xvfb (package xvfb) is not installed or did not start";
+  const std::string display = server.Display() + ".1";
+  const Finished run = Quarnel({}, {"DISPLAY=" + display});
+  ASSERT_TRUE(run.status.has_value()) << "still running at the watchdog";
+  EXPECT_EQ(ExitCode(run), 1) << run.err;
+  EXPECT_EQ(run.err, "quarnel: display '" + display + "' has no such screen\n");
 }
 
 TEST_F(CommandLineWithoutDisplay, HelpAndVersionAnswerOnStandardOutput) {
@@ -178,10 +207,11 @@ TEST_F(CommandLineWithoutDisplay, HelpAndVersionAnswerOnStandardOutput) {
 
 TEST_F(CommandLineWithoutDisplay, QtsOwnOptionsReachQt) {
   // Qt is given the platform plugin named and fails on it, in its own words.
-  const Finished missing = Quarnel({"-platform", "no-such-plugin"});
-  ASSERT_TRUE(missing.status.has_value());
-  EXPECT_NE(ExitCode(missing), 2);
-  EXPECT_NE(missing.err.find("\"no-such-plugin\""), std::string::npos) << missing.err;
+  // Qt is given the platforms named, and says in its own words that it has no plugin for the first.
+  const Finished missing = Quarnel({"-platform", "no-such-plugin;offscreen"}, {}, 3);
+  EXPECT_FALSE(missing.status.has_value()) << "ended by itself with status " << ExitCode(missing);
+  EXPECT_NE(missing.err.find("Could not find the Qt platform plugin \"no-such-plugin\""), std::string::npos)
+      << missing.err;
   EXPECT_EQ(missing.err.find("Try 'quarnel --help'"), std::string::npos) << missing.err;
 
   // Given one that needs no display, the game starts and stays up until the watchdog ends it.
@@ -192,13 +222,12 @@ TEST_F(CommandLineWithoutDisplay, QtsOwnOptionsReachQt) {
 
 TEST_F(CommandLineWithoutDisplay, QtHasItsWaylandPluginForAWaylandSession) {
   // scripts/install-deps installs Qt's Wayland plugin, so a Wayland session gets a native window. With
-  // no compositor here Qt cannot use the plugin, but it finds it, and lists it among those it has.
-  const Finished run = Quarnel({"-platform", "wayland"}, {"XDG_RUNTIME_DIR=" + folder.Path().string()});
-  ASSERT_TRUE(run.status.has_value());
-  const std::size_t list = run.err.find("Available platform plugins are:");
-  ASSERT_NE(list, std::string::npos) << run.err;
-  const std::string plugins = run.err.substr(list, run.err.find('\n', list) - list);
-  EXPECT_NE(plugins.find("wayland"), std::string::npos) << plugins;
+  // no compositor here Qt cannot use the plugin, but it finds it, and goes on to the next platform.
+  const Finished run = Quarnel({"-platform", "wayland;offscreen"}, {"XDG_RUNTIME_DIR=" + folder.Path().string()}, 3);
+  EXPECT_FALSE(run.status.has_value()) << "ended by itself with status " << ExitCode(run) << ":\n" << run.err;
+  EXPECT_NE(run.err.find("Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(run.err.find("Could not find the Qt platform plugin"), std::string::npos) << run.err;
 }
 

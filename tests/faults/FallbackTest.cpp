@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -44,7 +45,14 @@ struct Operation {
   std::string twin;                                         // a second name of the first file, if any
   std::string output;
   std::vector<const char*> steps;  // the kinds of call the operation makes, each of which may be missing
+  // Another program makes the output file right before this call that puts a file under its name
+  // (renameat2, linkat, renameat: 1, 2, 3 on a file system without the first two); 0: none does.
+  long madeAt = 0;
+  // The mode the file system gives every new file, whatever was asked (octal); nullptr: the one asked.
+  const char* givenMode = nullptr;
 };
+
+const std::string Theirs = "another program's file\n";
 
 const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations{
@@ -84,13 +92,33 @@ const std::vector<Operation>& Operations() {
        "",
        "out.hex",
        {"O_TMPFILE", "linkat", "fchmod"}},
+      // Without renameat2's flag and links (FAT), a DEST another program makes during the run is still
+      // never replaced without --force: made before the way into place, or right before the rename.
+      {"quarnel-hex, DEST made before its way into place",
+       false,
+       {"to-hex", "@/src.bin", "@/out.hex"},
+       {{"src.bin", "bytes to convert"}},
+       "",
+       "out.hex",
+       {"renameat2,linkat"},
+       1},
+      {"quarnel-hex, DEST made right before the rename",
+       false,
+       {"to-hex", "@/src.bin", "@/out.hex"},
+       {{"src.bin", "bytes to convert"}},
+       "",
+       "out.hex",
+       {"renameat2,linkat"},
+       3},
   };
   return operations;
 }
 
 struct Outcome {
   std::optional<int> status;
-  bool fired = false;  // a call of the kind was made and failed
+  bool fired = false;    // a call of the kind was made and failed
+  bool raced = false;    // another program made the output file during the run
+  bool refused = false;  // another program tried to, and found the name taken
   bool outputExists = false;
   std::string output;
   mode_t mode = 0;
@@ -120,8 +148,13 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
                                 "QUARNEL_FAULT_ONLY=" + only,
                                 std::string("QUARNEL_FAULT_ERRNO=") + error,
                                 "QUARNEL_FAULT_LOG=" + log,
-                                op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
-                                op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+                                op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
+  if (op.givenMode != nullptr) argv.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
+  if (op.madeAt > 0 && !only.empty()) {
+    argv.insert(argv.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
+                             "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
+  }
+  argv.push_back(op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM);
   for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
   const mode_t umask = ::umask(022);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -132,7 +165,11 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
   ::close(errFd);
   Outcome run;
   if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
-  run.fired = !ReadBytes(log).empty();
+  const std::string logged = ReadBytes(log);
+  run.raced = logged.find(" race\n") != std::string::npos;
+  run.refused = logged.find(" race-not-made\n") != std::string::npos;
+  // Every line but the other program's is a call that failed.
+  run.fired = std::count(logged.begin(), logged.end(), '\n') > (run.raced || run.refused ? 1 : 0);
   struct stat st {};
   run.outputExists = ::lstat((folder + "/" + op.output).c_str(), &st) == 0;
   run.mode = st.st_mode & 07777;
@@ -169,8 +206,12 @@ TEST_P(FallbackTest, AFileSystemWithoutAStepStillGetsTheWholeOutput) {
                             run.err;
   ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
   ASSERT_TRUE(run.fired) << "no such call was made: " << where;
-  EXPECT_EQ(run.Exit(), 0) << where;
-  EXPECT_EQ(run.output, clean.output) << where;
+  if (op.madeAt > 0) {
+    ASSERT_TRUE(run.raced || run.refused) << "no other program came: " << where;
+  }
+  // Another program's file, made under the name during the run, is refused, never replaced.
+  EXPECT_EQ(run.Exit(), run.raced ? 1 : 0) << where;
+  EXPECT_EQ(run.output, run.raced ? Theirs : clean.output) << where;
   std::set<std::string> names{op.output};
   for (const auto& [name, bytes] : op.before) names.insert(name);
   if (!op.twin.empty()) names.insert(op.twin);
@@ -212,6 +253,29 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest, ::testing::ValuesIn(Cases()), CaseName);
+
+// A file system without fchmod that gives new files a mode of its own: --force replaces DEST only where
+// that mode is no wider than the old file's; a wider one is refused and DEST stays as it was.
+TEST(FallbackModes, WithoutFchmodTheGivenModeIsNeverWiderThanTheOldFile) {
+  test::TempFolder scratch{"given-mode"};
+  ASSERT_TRUE(scratch.Made());
+  for (const char* error : {"EOPNOTSUPP", "EPERM", "EINVAL", "ENOSYS"}) {
+    for (const char* given : {"0666", "0640", "0674"}) {
+      Operation op = *std::find_if(Operations().begin(), Operations().end(),
+                                   [](const Operation& o) { return std::string(o.name) == "quarnel-hex --force"; });
+      op.givenMode = given;
+      const bool wider = (std::strtol(given, nullptr, 8) & ~OldMode) != 0;
+      const Outcome run = Start(op, "fchmod", error, scratch);
+      const std::string where = std::string("given ") + given + ", fchmod failing with " + error + "\n" + run.err;
+      ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
+      ASSERT_TRUE(run.fired) << "no fchmod was made: " << where;
+      EXPECT_EQ(run.Exit(), wider ? 1 : 0) << where;
+      EXPECT_EQ(run.output == OldDest, wider) << where;
+      EXPECT_EQ(run.mode & ~OldMode, 0u) << std::oct << run.mode << ": " << where;
+      EXPECT_EQ(run.names, (std::set<std::string>{"src.bin", "out.hex"})) << where;
+    }
+  }
+}
 
 // A sync that fails for real (an I/O error) is the save's failure, with the system's own words: of the
 // new file, before it takes the old one's place (which then stays); of the folder, after.

@@ -12,7 +12,10 @@
 // by QUARNEL_RACE_PATH, that path is first replaced, as another program could do between the program's
 // look at it and its open: by a named pipe nobody writes to (QUARNEL_RACE_KIND=fifo), or by a symbolic
 // link to QUARNEL_RACE_TARGET (QUARNEL_RACE_KIND=link). Then the real open goes ahead. The replacement
-// is logged as "<k> race <path>".
+// is logged as "<k> race <path>". With QUARNEL_RACE_KIND=file the race is at the calls that put a file
+// under that path (renameat2, linkat, renameat and the like) instead: right before call k of them,
+// another program makes a file there, only where none is (O_CREAT|O_EXCL), holding "another program's
+// file\n"; logged as "<k> race", or "<k> race-not-made" when the name was taken.
 //
 // A third mode stands for a file system that lacks a step: with QUARNEL_FAULT_ONLY set to a list of
 // call names (commas between), only those calls are counted, and every one of them from call k on
@@ -22,6 +25,9 @@
 // With QUARNEL_FAULT_PARTIAL=1, the first write to fail (call k of QUARNEL_FAULT_CALL) takes the first
 // half of its bytes instead and reports them written, as a disk that fills up part way does; with
 // QUARNEL_FAULT_ONLY the writes after it fail as planned. It is logged as a failed call.
+//
+// With QUARNEL_FAULT_GIVEN_MODE set (octal), every file an open makes (O_CREAT|O_EXCL, O_TMPFILE) gets
+// that mode whatever was asked, as a file system that gives all its files one mode (a FAT mount) does.
 //
 // Counting starts at once, or, with QUARNEL_FAULT_WAIT_ARM=1, when the program calls
 // quarnel_fault_arm() (a test program that wants its own start-up left alone); it stops, and nothing
@@ -166,6 +172,7 @@ struct RacePlan {
   long target = 0;  // the open of the path before which it is replaced; 0: none
   std::string path;
   bool fifo = true;    // else a symbolic link
+  bool file = false;   // a file made before a rename or link to the path, not a replacement at an open
   std::string linkTo;  // the link's target
 };
 
@@ -181,6 +188,8 @@ const RacePlan& TheRace() {
     r.path = path;
     const char* kind = std::getenv("QUARNEL_RACE_KIND");
     r.fifo = kind == nullptr || std::strcmp(kind, "link") != 0;
+    r.file = kind != nullptr && std::strcmp(kind, "file") == 0;
+    if (r.file) r.fifo = false;
     if (const char* to = std::getenv("QUARNEL_RACE_TARGET")) r.linkTo = to;
     return r;
   }();
@@ -201,7 +210,7 @@ std::string WholePath(int dir, const char* path) {
 // Replaces the path an open is about to open, when this is the open the race plan names.
 void MaybeRace(int dir, const char* path) {
   const RacePlan& race = TheRace();
-  if (race.target <= 0 || path == nullptr || !(ThePlan().armed || armed.load())) return;
+  if (race.target <= 0 || race.file || path == nullptr || !(ThePlan().armed || armed.load())) return;
   if (WholePath(dir, path) != race.path) return;
   const long k = raceOpens.fetch_add(1) + 1;
   if (k != race.target) return;
@@ -209,6 +218,38 @@ void MaybeRace(int dir, const char* path) {
   realUnlink(race.path.c_str());
   const int made = race.fifo ? ::mkfifo(race.path.c_str(), 0600) : ::symlink(race.linkTo.c_str(), race.path.c_str());
   Record(k, made == 0 ? "race" : "race-not-made", -1);
+}
+
+// Makes another program's file at the path a rename or link is about to put a file under, when this is
+// the call the race plan names.
+void MaybeRaceFile(int dir, const char* path) {
+  const RacePlan& race = TheRace();
+  if (race.target <= 0 || !race.file || path == nullptr || !(ThePlan().armed || armed.load())) return;
+  if (WholePath(dir, path) != race.path) return;
+  const long k = raceOpens.fetch_add(1) + 1;
+  if (k != race.target) return;
+  static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
+  static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static auto realClose = Next<int (*)(int)>("close");
+  const int made = realOpen(race.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made >= 0) {
+    static const char theirs[] = "another program's file\n";
+    realWrite(made, theirs, sizeof theirs - 1);
+    realClose(made);
+  }
+  Record(k, made >= 0 ? "race" : "race-not-made", -1);
+}
+
+// The file an open has just made takes the mode QUARNEL_FAULT_GIVEN_MODE names, if it names one.
+int GiveMode(int fd, int flags) {
+  static const char* given = std::getenv("QUARNEL_FAULT_GIVEN_MODE");
+  const bool made = (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0);
+  if (fd < 0 || given == nullptr || !made) return fd;
+  static auto realFchmod = Next<int (*)(int, mode_t)>("fchmod");
+  const int saved = errno;
+  realFchmod(fd, static_cast<mode_t>(std::strtol(given, nullptr, 8)));
+  errno = saved;
+  return fd;
 }
 
 unsigned OpenKind(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? Create : Any; }
@@ -262,7 +303,7 @@ void quarnel_fault_disarm() {
     if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {    \
       return -1;                                                    \
     }                                                               \
-    return real(path, flags, mode);                                 \
+    return GiveMode(real(path, flags, mode), flags);                \
   }
 
 #define QUARNEL_OPENAT(name)                                             \
@@ -279,7 +320,7 @@ void quarnel_fault_disarm() {
     if (Fails(#name, OpenKind(flags), -1, UnnamedKind(flags))) {         \
       return -1;                                                         \
     }                                                                    \
-    return real(dir, path, flags, mode);                                 \
+    return GiveMode(real(dir, path, flags, mode), flags);                \
   }
 
 QUARNEL_OPEN(open)
@@ -312,14 +353,22 @@ int fsync(int fd) {
 QUARNEL_FORWARD(int, fdatasync, (int fd), (fd), Write, fd)
 QUARNEL_FORWARD_NOTHROW(int, ftruncate, (int fd, off_t length), (fd, length), Any, fd)
 QUARNEL_FORWARD_NOTHROW(int, ftruncate64, (int fd, off_t length), (fd, length), Any, fd)
-QUARNEL_FORWARD_NOTHROW(int, link, (const char* from, const char* to), (from, to), Create, -1)
-QUARNEL_FORWARD_NOTHROW(int, linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),
-                        (fromDir, from, toDir, to, flags), Create, -1)
-QUARNEL_FORWARD_NOTHROW(int, rename, (const char* from, const char* to), (from, to), Create, -1)
-QUARNEL_FORWARD_NOTHROW(int, renameat, (int fromDir, const char* from, int toDir, const char* to),
-                        (fromDir, from, toDir, to), Create, -1)
-QUARNEL_FORWARD_NOTHROW(int, renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
-                        (fromDir, from, toDir, to, flags), Create, -1)
+// The calls that put a file under a name: where the race plan says, another program is first.
+#define QUARNEL_PUT(name, params, args, toDir, to) \
+  int name params noexcept {                       \
+    static auto real = Next<int(*) params>(#name); \
+    MaybeRaceFile(toDir, to);                      \
+    if (Fails(#name, Create, -1)) return -1;       \
+    return real args;                              \
+  }
+
+QUARNEL_PUT(link, (const char* from, const char* to), (from, to), AT_FDCWD, to)
+QUARNEL_PUT(linkat, (int fromDir, const char* from, int toDir, const char* to, int flags),
+            (fromDir, from, toDir, to, flags), toDir, to)
+QUARNEL_PUT(rename, (const char* from, const char* to), (from, to), AT_FDCWD, to)
+QUARNEL_PUT(renameat, (int fromDir, const char* from, int toDir, const char* to), (fromDir, from, toDir, to), toDir, to)
+QUARNEL_PUT(renameat2, (int fromDir, const char* from, int toDir, const char* to, unsigned flags),
+            (fromDir, from, toDir, to, flags), toDir, to)
 QUARNEL_FORWARD_NOTHROW(int, unlink, (const char* path), (path), Any, -1)
 QUARNEL_FORWARD_NOTHROW(int, unlinkat, (int dir, const char* path, int flags), (dir, path, flags), Any, -1)
 QUARNEL_FORWARD_NOTHROW(int, fchmod, (int fd, mode_t mode), (fd, mode), Any, fd)

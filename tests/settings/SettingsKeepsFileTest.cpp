@@ -118,6 +118,17 @@ const KeepCase KeepCases[] = {
                   : "setfacl or setfattr refused";
      },
      true},
+    // The user's own file, with an attribute root put there, which the user cannot list: a replacement
+    // would drop it unseen, so the save writes in place.
+    {"HiddenAttributesOfTheUsersOwnFile",
+     [](const std::string& file, const std::string& folder) {
+       ::chmod(folder.c_str(), 0777);
+       if (::chown(file.c_str(), OtherUser, OtherUser) != 0) return "chown refused";
+       return test::SetUserAttribute(file, "trusted.origin", "put there by root")
+                  ? ""
+                  : "the file system takes no trusted.* attributes";
+     },
+     true},
 };
 
 class SettingsKeepsFileTableTest : public SettingsKeepsFileTest, public ::testing::WithParamInterface<KeepCase> {};

@@ -100,6 +100,29 @@ TEST_F(SettingsSaveKindTest, ALeftoverTemporaryNameFromAKilledSaveDoesNotStopThe
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
 
+// In a shared folder with the sticky bit (as /tmp), a third user's leftover under the temporary name
+// cannot be removed: it used to fail every save, the first one and every later one.
+TEST_F(SettingsSaveKindTest, AnotherUsersLeftoverInAStickyFolderDoesNotStopTheSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
+  constexpr uid_t ThirdUser = 65532;
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 01777), 0);
+  const std::string leftover = settings_ + ".save";
+  WriteBytes(leftover, "QRNConfig1.0\r\n01");
+  ASSERT_EQ(::chown(leftover.c_str(), ThirdUser, ThirdUser), 0);
+  for (const bool first : {true, false}) {
+    if (!first) {
+      WriteBytes(settings_, OldFile);
+      ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
+    }
+    const auto saved = AsOtherUser([&] { return Save(settings_); });
+    EXPECT_EQ(saved.exitCode, 0) << (first ? "the first save" : "a later save");
+    EXPECT_EQ(ReadBytes(settings_), NewFile);
+    EXPECT_EQ(ReadBytes(leftover), "QRNConfig1.0\r\n01") << "another user's file";
+    EXPECT_EQ(Names(), (std::set<std::string>{SettingsFileName, SettingsFileName + std::string(".save")}));
+  }
+  ASSERT_EQ(::chmod(folder_.Path().c_str(), 0700), 0);
+}
+
 TEST_F(SettingsSaveKindTest, LinksAreFollowedAndStayLinks) {
   // settings.cfg -> a -> b, with b not there yet: the save makes b.
   kinds_.Link(SettingsFileName, "a");
@@ -184,7 +207,9 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
 // saving: the replacement gets them from the old file, and a rewrite in place must not lose them to the
 // system's clearing of set-ID bits on a write. Keeping them is safe: the file holds the program's own
 // 29 bytes of text, which no system runs as a program, and a set-ID bit the owner chose is the owner's.
-// Run by the file's owner, not root, where the system's rules for these bits apply.
+// The rewrite in place is run by the file's owner, not root, where the system's rules for these bits
+// apply; the replacement by root, the only process that replaces a file whose attributes it may not
+// all see.
 class SettingsSaveModeTest : public SettingsSaveKindTest {
  protected:
   void ExpectModesKept(bool inPlace) {
@@ -198,7 +223,10 @@ class SettingsSaveModeTest : public SettingsSaveKindTest {
       }
       ASSERT_EQ(::chmod(settings_.c_str(), mode), 0);
       const ino_t inode = StatOf(settings_).st_ino;
-      const auto saved = AsOtherUser([&] { return Save(settings_); });
+      // Only a process that sees every attribute (root) replaces a file where the file system keeps
+      // attributes; the owner writes in place.
+      const auto saved = inPlace ? AsOtherUser([&] { return Save(settings_); })
+                                 : RunInChild([&] { return Save(settings_) ? 0 : 1; });
       EXPECT_EQ(saved.exitCode, 0);
       EXPECT_EQ(ReadBytes(settings_), NewFile);
       EXPECT_EQ(StatOf(settings_).st_ino == inode, inPlace) << "saved the other way";
@@ -208,7 +236,10 @@ class SettingsSaveModeTest : public SettingsSaveKindTest {
   }
 };
 
-TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheReplacement) { ExpectModesKept(false); }
+TEST_F(SettingsSaveModeTest, SetIdAndStickyBitsAreKeptByTheReplacement) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root replaces a file whose attributes it may not all see";
+  ExpectModesKept(false);
+}
 
 // Linux clears the set-user-ID bit (and the set-group-ID bit of a group-executable file) on a write by
 // a process without CAP_FSETID: the rewrite in place gives the file its mode back, as the replacement

@@ -44,7 +44,7 @@ inline bool SetAcl(const std::string& arguments, const std::string& path) {
   return RunCommand("setfacl " + arguments + " " + Quoted(path)).ok;
 }
 
-// The user.* attributes of path, name to value.
+// The user.* and trusted.* attributes of path (the second seen by root only), name to value.
 inline std::map<std::string, std::string> UserAttributes(const std::string& path) {
   std::map<std::string, std::string> attributes;
   std::string names(4096, '\0');
@@ -52,7 +52,7 @@ inline std::map<std::string, std::string> UserAttributes(const std::string& path
   for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
     const std::string name = names.c_str() + at;
     at += name.size() + 1;
-    if (name.rfind("user.", 0) != 0) continue;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0) continue;
     std::string value(4096, '\0');
     const ssize_t n = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
     attributes[name] = n >= 0 ? value.substr(0, static_cast<std::size_t>(n)) : "?";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/FatImage.h"
 #include "tests/support/WholeFile.h"
@@ -45,6 +46,31 @@ TEST_P(FatDestinationTest, ANewDestAndAForcedOneAreWritten) {
   EXPECT_EQ(back.Exit(), 0) << back.err;
   EXPECT_EQ(test::ReadBytes(fat.PathOf("b.bin")), "second bytes, longer than the first");
   EXPECT_EQ(NamesIn(fat.PathOf("")), (std::set<std::string>{"out.hex", "b.bin"}));
+}
+
+// On a case-blind mount another spelling of the source is the source, even with --force: replacing it
+// left only the hex text (fusefat), or crashed the FUSE daemon and lost the source (exfat-fuse).
+TEST_P(FatDestinationTest, AnotherSpellingOfTheSourceIsRefusedEvenWithForce) {
+  const test::FatImage fat(GetParam());
+  if (!fat.Why().empty()) GTEST_SKIP() << fat.Why();
+  test::WriteBytes(fat.PathOf("Src.bin"), "the source bytes");
+  test::WriteBytes(fat.PathOf("DATA.BIN"), ExpectedHexFile("the data", "data.bin", 25));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string kept;
+  } cases[] = {
+      {{"to-hex", "--force", fat.PathOf("Src.bin"), fat.PathOf("src.bin")}, "Src.bin"},
+      {{"to-hex", fat.PathOf("Src.bin"), fat.PathOf("SRC.BIN")}, "Src.bin"},
+      {{"to-bin", "--force", fat.PathOf("DATA.BIN"), fat.PathOf("data.bin")}, "DATA.BIN"},
+  };
+  for (const auto& c : cases) {
+    const Result refused = Hex(c.arguments);
+    EXPECT_EQ(refused.Exit(), 1) << c.arguments[2];
+    EXPECT_NE(refused.err.find("Source and destination are the same file"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(test::ReadBytes(fat.PathOf("Src.bin")), "the source bytes");
+  EXPECT_EQ(test::ReadBytes(fat.PathOf("DATA.BIN")), ExpectedHexFile("the data", "data.bin", 25));
+  EXPECT_EQ(NamesIn(fat.PathOf("")), (std::set<std::string>{"Src.bin", "DATA.BIN"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, FatDestinationTest, ::testing::Values(test::FatKind::Fat32, test::FatKind::ExFat),
