@@ -60,8 +60,9 @@ TEST_P(NamesInAnyScript, EveryLetterIsDrawnNotTheMissingLetterBox) {
   }
   // The whole name, as a person sees it: the same as with one letter no font has put in, it would be
   // drawn in boxes itself.
-  EXPECT_NE(Drawn(field, QString::fromUtf8(MixedName)),
-            Drawn(field, QString::fromUtf8(MixedName).replace(QString::fromUtf8("真"), QString::fromUtf8(NoFontHasIt))));
+  EXPECT_NE(
+      Drawn(field, QString::fromUtf8(MixedName)),
+      Drawn(field, QString::fromUtf8(MixedName).replace(QString::fromUtf8("真"), QString::fromUtf8(NoFontHasIt))));
 }
 
 TEST_P(NamesInAnyScript, LettersTheStandInHasLookAsInTheFixedTexts) {

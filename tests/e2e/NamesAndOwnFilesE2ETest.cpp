@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <set>
 
 #include "QuarnelE2E.h"
@@ -24,46 +23,35 @@ struct FieldRect {
 constexpr FieldRect SourceField{"source", 8 + 2, 72 + 2, 361 - 4, 21 - 4};
 constexpr FieldRect DestinationField{"destination", 8 + 2, 120 + 2, 361 - 4, 21 - 4};
 
-// A letter drawn as a missing-letter box: a connected set of light pixels that is exactly the outline of
-// its bounding rectangle (at least 4 x 6), with nothing inside. No letter of the name is such a
-// rectangle; Liberation Sans draws every letter it lacks so.
+// Letters drawn as the missing-letter box: rectangles (at least 4 x 6 pixels) whose outline is all text
+// and whose inside is all background, which is how Liberation Sans draws every letter it lacks, side by
+// side or apart. No letter of the name has such an empty rectangle in it.
 int MissingLetterBoxes(const Screenshot& shot, const FieldRect& field) {
-  const int w = field.width, h = field.height;
+  // The text is white, on the black field or on the blue of a selection.
   auto ink = [&](int x, int y) {
     const Rgb p = shot.At(field.left + x, field.top + y);
-    return p.r + p.g + p.b > 384;
+    return p.r > 200 && p.g > 200 && p.b > 200;
   };
-  std::vector<int> component(static_cast<std::size_t>(w * h), -1);
-  int boxes = 0, next = 0;
-  for (int y0 = 0; y0 < h; ++y0) {
-    for (int x0 = 0; x0 < w; ++x0) {
-      if (!ink(x0, y0) || component[y0 * w + x0] >= 0) continue;
-      std::vector<std::pair<int, int>> pixels{{x0, y0}}, todo{{x0, y0}};
-      component[y0 * w + x0] = next;
-      while (!todo.empty()) {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !ink(nx, ny) || component[ny * w + nx] >= 0) continue;
-            component[ny * w + nx] = next;
-            pixels.emplace_back(nx, ny);
-            todo.emplace_back(nx, ny);
-          }
-      }
-      int left = w, right = -1, top = h, bottom = -1;
-      for (const auto& [x, y] : pixels) {
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-      const int bw = right - left + 1, bh = bottom - top + 1;
-      const bool outlineSized = static_cast<int>(pixels.size()) == 2 * bw + 2 * bh - 4;
-      bool outline = bw >= 4 && bh >= 6 && outlineSized;
-      for (const auto& [x, y] : pixels) outline = outline && (x == left || x == right || y == top || y == bottom);
-      boxes += outline;
-      ++next;
+  auto box = [&](int left, int top, int width, int height) {
+    const int right = left + width - 1, bottom = top + height - 1;
+    for (int x = left; x <= right; ++x)
+      if (!ink(x, top) || !ink(x, bottom)) return false;
+    for (int y = top; y <= bottom; ++y)
+      if (!ink(left, y) || !ink(right, y)) return false;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = left + 1; x < right; ++x)
+        if (ink(x, y)) return false;
+    return true;
+  };
+  int boxes = 0;
+  for (int top = 0; top < field.height; ++top)
+    for (int left = 0; left < field.width; ++left) {
+      bool found = false;
+      for (int width = 4; width <= 12 && !found && left + width <= field.width; ++width)
+        for (int height = 6; height <= 14 && !found && top + height <= field.height; ++height)
+          found = box(left, top, width, height);
+      boxes += found;
     }
-  }
   return boxes;
 }
 
@@ -142,15 +130,14 @@ TEST_F(NamesAndOwnFilesE2E, ANameInAnyAlphabetIsDrawnInBothPathFieldsAndOnlyTheH
   ASSERT_NO_FATAL_FAILURE(ChooseTheOnlyFileInTheOpenDialog(MixedName));
   // Both fields show the name: the source as chosen, the destination proposed from it.
   EXPECT_EQ(FieldText(SourceField), source.string()) << Evidence("the source field shows the chosen path");
-  EXPECT_EQ(FieldText(DestinationField), hex.string())
-      << Evidence("the destination field shows the proposed path");
+  EXPECT_EQ(FieldText(DestinationField), hex.string()) << Evidence("the destination field shows the proposed path");
   // Drawn once it has been copied: the field has painted its text by then, and a click leaves no
   // selection behind it (the caret is a line, never a box).
   x_->Xdotool("mousemove --window " + std::to_string(converter_) + " 2 2 click 1");
   const Screenshot shot = x_->Grab(converter_);
   for (const FieldRect& field : {SourceField, DestinationField}) {
-    EXPECT_EQ(MissingLetterBoxes(shot, field), 0) << Evidence(std::string("no letter of the ") + field.name +
-                                                              " field drawn as an empty box");
+    EXPECT_EQ(MissingLetterBoxes(shot, field), 0)
+        << Evidence(std::string("no letter of the ") + field.name + " field drawn as an empty box");
   }
 
   ClickWindow(converter_, 8 + 48, 224 + 12);  // "Convert to &Hex"
