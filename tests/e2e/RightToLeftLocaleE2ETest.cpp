@@ -49,9 +49,12 @@ class RightToLeftLocaleE2E : public QuarnelE2E {
   }
 
   // The program's look under lang: the menu bar's titles, the converter and the extraction window.
-  void LookUnder(const std::string& lang, Look& look) {
+  // With titles, those of the menu bar must be the same before any is clicked.
+  void LookUnder(const std::string& lang, Look& look, const std::vector<int>* titles = nullptr) {
     ASSERT_TRUE(Launch({}, Locale(lang)));
     look.menuTitles = MenuTitleCentres();
+    if (titles != nullptr)
+      ASSERT_EQ(look.menuTitles, *titles) << Evidence("the menu bar's titles are where English has them");
     ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));  // Tools: the converter
     auto converter = Drawn("Binary to Hex to Binary File Converter", Rgb{255, 0, 0});  // Label6's red
     ASSERT_TRUE(converter.has_value()) << Evidence("the converter appeared, was drawn and closed under " + lang);
@@ -71,8 +74,7 @@ TEST_F(RightToLeftLocaleE2E, ArabicAndHebrewDesktopsSeeTheWindowsAsAnEnglishOne)
   for (const std::string lang : {"ar_EG.UTF-8", "he_IL.UTF-8"}) {
     SCOPED_TRACE(lang);
     Look look;
-    ASSERT_NO_FATAL_FAILURE(LookUnder(lang, look));
-    EXPECT_EQ(look.menuTitles, english.menuTitles) << "the menu bar's titles are not where English has them";
+    ASSERT_NO_FATAL_FAILURE(LookUnder(lang, look, &english.menuTitles));
     EXPECT_TRUE(Same(look.converter, english.converter))
         << "the converter differs from the English one: "
         << (look.converter.SavePpm(EvidencePath("-converter.ppm")) ? EvidencePath("-converter.ppm") : "");
