@@ -78,7 +78,7 @@ class NamesAndOwnFilesE2E : public QuarnelE2E {
     x_->ClaimClipboard();
     x_->Xdotool("mousemove --window " + std::to_string(converter_) + " " + std::to_string(field.left + 100) + " " +
                 std::to_string(field.top + field.height / 2) + " click 1 key ctrl+a ctrl+c");
-    return x_->Clipboard(2s);
+    return x_->Clipboard(1s);
   }
 
   // Chooses the only file of the folder the open dialog shows (the program's working folder) as a person
@@ -87,16 +87,38 @@ class NamesAndOwnFilesE2E : public QuarnelE2E {
   void ChooseTheOnlyFileInTheOpenDialog(const std::string& name) {
     auto dialog = x_->WaitForWindow("Open", 10s, /*exact=*/true);
     ASSERT_TRUE(dialog.has_value()) << Evidence("the open dialog appeared");
-    // The first row of the dialog's file list, below its header.
-    ClickWindow(*dialog, 250, 70);
-    x_->ClaimClipboard();
-    // The name field, along the dialog's bottom.
+    // The first row of the dialog's file list, below its header: the list fills in from a thread of the
+    // dialog's own, so the row is clicked once its dark letters are on the screen.
+    constexpr int RowLeft = 130, RowTop = 62, RowRight = 400, RowBottom = 78;
+    ASSERT_TRUE(Eventually([&] {
+      const Screenshot shot = x_->Grab(*dialog);
+      int dark = 0;
+      for (int y = RowTop; y < RowBottom && y < shot.height; ++y)
+        for (int x = RowLeft; x < RowRight && x < shot.width; ++x) dark += shot.At(x, y).r + shot.At(x, y).g < 150;
+      return dark > 20;
+    })) << Evidence("the open dialog listed the file");
+    ClickWindow(*dialog, 250, (RowTop + RowBottom) / 2);
+    // The name field, along the dialog's bottom, copied until it holds the name the click put there.
     const WindowGeometry g = x_->Geometry(*dialog);
-    x_->Xdotool("mousemove --window " + std::to_string(*dialog) + " 300 " + std::to_string(g.height - 60) +
-                " click 1 key ctrl+a ctrl+c");
-    ASSERT_EQ(x_->Clipboard(5s), name) << Evidence("the click on the file's row put its name in the name field");
+    ASSERT_TRUE(Eventually([&] {
+      x_->ClaimClipboard();
+      x_->Xdotool("mousemove --window " + std::to_string(*dialog) + " 300 " + std::to_string(g.height - 60) +
+                  " click 1 key ctrl+a ctrl+c");
+      return x_->Clipboard(1s) == name;
+    })) << Evidence("the click on the file's row put its name in the name field");
     x_->Xdotool("key Return");
     ASSERT_TRUE(x_->WaitForWindowsTitled("Open", 0, 10s)) << Evidence("the open dialog took the file and closed");
+  }
+
+  // Polls condition until it holds, for at most ten seconds.
+  template <typename Condition>
+  static bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
   }
 
   Window converter_ = 0;
@@ -129,8 +151,11 @@ TEST_F(NamesAndOwnFilesE2E, ANameInAnyAlphabetIsDrawnInBothPathFieldsAndOnlyTheH
   ClickWindow(converter_, 373 + 34, 70 + 12);  // "Bro&wse..."
   ASSERT_NO_FATAL_FAILURE(ChooseTheOnlyFileInTheOpenDialog(MixedName));
   // Both fields show the name: the source as chosen, the destination proposed from it.
-  EXPECT_EQ(FieldText(SourceField), source.string()) << Evidence("the source field shows the chosen path");
-  EXPECT_EQ(FieldText(DestinationField), hex.string()) << Evidence("the destination field shows the proposed path");
+  // Read as a person reads them, by copying: the copy is tried again while the window is busy.
+  ASSERT_TRUE(Eventually([&] { return FieldText(SourceField) == source.string(); }))
+      << Evidence("the source field shows the chosen path");
+  ASSERT_TRUE(Eventually([&] { return FieldText(DestinationField) == hex.string(); }))
+      << Evidence("the destination field shows the proposed path");
   // Drawn once it has been copied: the field has painted its text by then, and a click leaves no
   // selection behind it (the caret is a line, never a box).
   x_->Xdotool("mousemove --window " + std::to_string(converter_) + " 2 2 click 1");

@@ -55,11 +55,11 @@ class RightToLeftLocaleE2E : public QuarnelE2E {
     look.menuTitles = MenuTitleCentres();
     if (titles != nullptr)
       ASSERT_EQ(look.menuTitles, *titles) << Evidence("the menu bar's titles are where English has them");
-    ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));  // Tools: the converter
+    ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));                                  // Tools: the converter
     auto converter = Drawn("Binary to Hex to Binary File Converter", Rgb{255, 0, 0});  // Label6's red
     ASSERT_TRUE(converter.has_value()) << Evidence("the converter appeared, was drawn and closed under " + lang);
     look.converter = *converter;
-    ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File: the extraction window
+    ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));                    // File: the extraction window
     auto extraction = Drawn("Extract Source Code", Rgb{255, 255, 255});  // Label3's white
     ASSERT_TRUE(extraction.has_value()) << Evidence("the extraction window appeared, was drawn and closed");
     look.extraction = *extraction;
