@@ -35,9 +35,10 @@ class FileDialog final : public QFileDialog {
 };
 
 // Qt's file dialog keeps its history, last folder and view in Qt's settings, which it writes to
-// ~/.config/QtProject.conf when it closes. This program writes nothing but its own files, so those
-// settings get a folder that cannot be made (inside a device file, for every user, root included):
-// Qt then writes nothing and keeps them for the session, where the next dialog still finds them.
+// ~/.config/QtProject.conf when it closes. This program writes nothing but its own files, so Qt's
+// settings get a folder that cannot be made (inside a device file, for every user, root included): Qt
+// then reads and writes nothing there, and every dialog opens as a first one does, where the program
+// asks (the windows remember the last path chosen themselves).
 void KeepQtSettingsInMemory() {
   static const bool kept = [] {
     const QString nowhere = QStringLiteral("/dev/null/quarnel-keeps-no-qt-settings");
