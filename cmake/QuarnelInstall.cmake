@@ -125,8 +125,12 @@ set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-liberation")
 # Recommended, not required, for a game that runs without each of them: Qt's Wayland platform plugin
 # (without it the game runs through XWayland, or not at all on a session without that); Qt's own
 # translations (without them Qt's dialogs speak English); and quarnel-hex, the converter window's
-# command-line twin, which the game never calls: its window converts on its own.
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, quarnel-hex (= ${PROJECT_VERSION})")
+# command-line twin, which the game never calls: its window converts on its own. And fonts for names in
+# other alphabets (Liberation Sans has Latin, Greek and Cyrillic only): DejaVu for Hebrew, Arabic and
+# more, Noto's core fonts for the scripts of India and South-East Asia, Ethiopic, Armenian and Georgian,
+# and a compact font for Chinese, Japanese and Korean (1.6 MB) unless Noto's large one (55 MB) is there.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS
+    "qt6-wayland, qt6-translations-l10n, quarnel-hex (= ${PROJECT_VERSION}), fonts-dejavu-core, fonts-noto-core, fonts-wqy-microhei | fonts-noto-cjk")
 # The summary line, then the long description; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_GAME_DESCRIPTION
     "three in a row against the computer or a friend

@@ -1,7 +1,7 @@
 #include "platform/ButtonFace.h"
 
 #include <QPalette>
-#include <QPushButton>
+#include <QWidget>
 
 namespace quarnel {
 
@@ -12,7 +12,7 @@ const QColor DarkFaceOutline(192, 192, 192);
 
 }  // namespace
 
-void SetButtonFace(QPushButton& button, const QColor& face) {
+void SetButtonFace(QWidget& button, const QColor& face) {
   QPalette palette = button.palette();
   palette.setColor(QPalette::Button, face);
   // Styles shade a button's bevel from these; the theme's would be drawn on a face they were not made for.

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-class QPushButton;
+class QWidget;
 
 namespace quarnel {
 
@@ -13,9 +13,10 @@ namespace quarnel {
 // 4.5:1, black at 18:1.
 inline const QColor LightFace(240, 240, 240);
 
-// Gives button face in every state, and the light outline a style draws around a dark face (the
-// outline is a shade of the window colour, black on the side windows). Red, 3.5:1 on the light face and
-// below 4:1 on any light face, takes the black of its window (5.3:1).
-void SetButtonFace(QPushButton& button, const QColor& face);
+// Gives button (a push button, or a spin box's arrow buttons) face in every state, and the light outline
+// a style draws around a dark face (the outline is a shade of the window colour, black on the side
+// windows). Red, 3.5:1 on the light face and below 4:1 on any light face, takes the black of its window
+// (5.3:1).
+void SetButtonFace(QWidget& button, const QColor& face);
 
 }  // namespace quarnel

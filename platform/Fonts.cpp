@@ -20,4 +20,10 @@ QFont StandInFont(int points) {
   return StandInFont(points, ratio);
 }
 
+QFont NameFont(int points) {
+  QFont font = StandInFont(points);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
 }  // namespace quarnel

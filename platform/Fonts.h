@@ -27,4 +27,9 @@ QFont StandInFont(int points, qreal devicePixelRatio);
 // (a window may move between screens and keeps its font), hinted otherwise.
 QFont StandInFont(int points);
 
+// For names a person chose or typed (paths, a name read from a hex file): the stand-in face as above,
+// but a letter it lacks (Chinese, Hebrew, Arabic, Thai...) is drawn from another installed font that has
+// it, instead of as an empty box. Letters the stand-in has are drawn exactly as StandInFont draws them.
+QFont NameFont(int points);
+
 }  // namespace quarnel

@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+
+#include "platform/QtTranslations.h"
 
 namespace quarnel {
 
@@ -31,10 +34,29 @@ class FileDialog final : public QFileDialog {
   }
 };
 
+// Qt's file dialog keeps its history, last folder and view in Qt's settings, which it writes to
+// ~/.config/QtProject.conf when it closes. This program writes nothing but its own files, so Qt's
+// settings get a folder that cannot be made (inside a device file, for every user, root included): Qt
+// then reads and writes nothing there, and every dialog opens as a first one does, where the program
+// asks (the windows remember the last path chosen themselves).
+void KeepQtSettingsInMemory() {
+  static const bool kept = [] {
+    const QString nowhere = QStringLiteral("/dev/null/quarnel-keeps-no-qt-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return true;
+  }();
+  (void)kept;
+}
+
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  KeepQtSettingsInMemory();
   // Owned by the window that asks, so it gets no taskbar entry of its own and stays above that window.
   // The message boxes stay unowned: they are centred on the screen, not on a window.
   FileDialog dialog(QApplication::activeWindow());
+  // Qt's own window in Qt's words, laid out as they read: right to left where the desktop's language is
+  // (the program's own windows and boxes stay left to right).
+  dialog.setLayoutDirection(QtWordsDirection());
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);

@@ -1,6 +1,7 @@
 // The side windows drawn under the desktop's palette, light or dark: every caption keeps its specified
 // colour and reads at 4:1 or better against what it is actually drawn on, measured in the rendered
-// window. The main window (black by design) and the menus follow the theme.
+// window; the spin box's arrows, marks without text, read at 3:1 against their face. The main window
+// (black by design) and the menus follow the theme.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ScriptedDialogs.h"
@@ -79,6 +82,8 @@ const Theme Themes[] = {
     {"dark (Fusion)", QColor(53, 53, 53), QColor(35, 35, 35), QColor(53, 53, 53), QColor(255, 255, 255)},
     // Darker still, as qt6ct's "darker" scheme.
     {"darker (qt6ct)", QColor(38, 38, 38), QColor(26, 26, 26), QColor(44, 44, 44), QColor(210, 210, 210)},
+    // A light high-contrast scheme: white faces, black text.
+    {"contrast (light)", QColor(255, 255, 255), QColor(255, 255, 255), QColor(255, 255, 255), QColor(0, 0, 0)},
 };
 
 // What a caption is drawn on: the colour most of the control's rectangle shows in the rendered window,
@@ -118,6 +123,39 @@ QColor CaptionColour(QWidget* widget) {
     return widget->palette().color(QPalette::Active, QPalette::ButtonText);
   if (qobject_cast<QLabel*>(widget) != nullptr) return widget->palette().color(QPalette::Active, QPalette::WindowText);
   return widget->palette().color(QPalette::Active, QPalette::Text);
+}
+
+std::map<QRgb, int> ColourCounts(const QImage& shot, QRect area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xFF000000u];
+  }
+  return counts;
+}
+
+// A mark without text (an arrow) in area of shot: face, the colour most of area shows, and mark, of
+// the colours that cover a few pixels (a mark's antialiased rim aside) the one that stands out most
+// from face.
+struct Mark {
+  QColor face, mark;
+};
+
+Mark MarkIn(const QImage& shot, QRect area) {
+  const std::map<QRgb, int> counts = ColourCounts(shot, area);
+  Mark result;
+  int most = -1;
+  for (const auto& [pixel, count] : counts) {
+    if (count > most) {
+      most = count;
+      result.face = QColor(pixel);
+    }
+  }
+  result.mark = result.face;
+  for (const auto& [pixel, count] : counts) {
+    if (count >= 3 && Contrast(QColor(pixel), result.face) > Contrast(result.mark, result.face))
+      result.mark = QColor(pixel);
+  }
+  return result;
 }
 
 class ThemeContrast : public ::testing::TestWithParam<Theme> {
@@ -175,6 +213,35 @@ TEST_P(ThemeContrast, EveryCaptionOfTheConverterReadsAtFourToOne) {
               {"Label7", f.Label7, White},
               {"ProgressEdit", f.ProgressEdit, LightBlue},
               {"StopBtn", f.StopBtn, Red}});
+}
+
+TEST_P(ThemeContrast, TheSpinBoxArrowsStandOutFromTheirFaceAtThreeToOne) {
+  TBinToHexForm f;
+  QSpinBox& spin = *f.HexPairsCSpinEdit;
+  spin.setEnabled(true);  // at 25 both arrows can step
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QImage shot = f.grab().toImage();
+  QStyleOptionSpinBox option;
+  option.initFrom(&spin);
+  option.rect = spin.rect();
+  option.subControls = QStyle::SC_All;
+  option.buttonSymbols = spin.buttonSymbols();
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  option.frame = spin.hasFrame();
+  for (const auto& [name, control] : {std::pair{"up", QStyle::SC_SpinBoxUp}, {"down", QStyle::SC_SpinBoxDown}}) {
+    SCOPED_TRACE(name);
+    const QRect button =
+        spin.style()->subControlRect(QStyle::CC_SpinBox, &option, control, &spin).translated(spin.pos());
+    ASSERT_GT(button.width(), 8);
+    // The arrow sits in the middle of its button, clear of the bevel and the outline at its sides.
+    const QRect middle = button.adjusted(button.width() / 4, 0, -button.width() / 4, 0);
+    const auto [face, arrow] = MarkIn(shot, middle);
+    const double ratio = Contrast(arrow, face);
+    EXPECT_GE(ratio, 3.0) << name << " arrow " << arrow.name().toStdString() << " on " << face.name().toStdString();
+    std::printf("%-16s spin box %-4s arrow %s on %s: %5.2f:1\n", GetParam().name, name,
+                arrow.name().toStdString().c_str(), face.name().toStdString().c_str(), ratio);
+  }
 }
 
 TEST_P(ThemeContrast, EveryCaptionOfTheExtractionWindowReadsAtFourToOne) {

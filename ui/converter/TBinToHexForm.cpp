@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -152,11 +153,13 @@ void TBinToHexForm::BuildControls() {
                      QRect(8, 8, 433, 33), Info, true);
   Label2 = MakeLabel(this, "Location of source file:", QRect(8, 56, 107, 13), White, false);
   SrcFileEdit = MakeEdit(this, "Click browse -->", QRect(8, 72, 361, 21), White);
+  SrcFileEdit->setFont(NameFont(8));
   BrowseSrcBtn = MakeButton(this, "&Bro&wse...", QRect(373, 70, 68, 25), Black, true);
   // Two marks: "B" is Convert Back to Binary's key, so the second mark, "w", is this button's.
   BrowseSrcBtn->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
   Label3 = MakeLabel(this, "Location of destination file:", QRect(8, 104, 126, 13), White, false);
   DestFileEdit = MakeEdit(this, "", QRect(8, 120, 361, 21), White);
+  DestFileEdit->setFont(NameFont(8));
   BrowseDestBtn = MakeButton(this, "B&rowse...", QRect(373, 118, 68, 25), Black, false);
   Label4 = MakeLabel(this, "He&x pairs per line:", QRect(8, 147, 84, 13), White, false);
 
@@ -165,6 +168,8 @@ void TBinToHexForm::BuildControls() {
   HexPairsCSpinEdit->setRange(MinPairsPerLine, MaxPairsPerLine);
   HexPairsCSpinEdit->setValue(DefaultPairsPerLine);
   HexPairsCSpinEdit->setEnabled(false);
+  // Its number in the digits 0-9, as the window is written, whatever the desktop's locale writes.
+  HexPairsCSpinEdit->setLocale(QLocale::c());
   {
     QPalette palette = HexPairsCSpinEdit->palette();
     palette.setColor(QPalette::Base, Black);
@@ -173,6 +178,9 @@ void TBinToHexForm::BuildControls() {
     palette.setColor(QPalette::Disabled, QPalette::Text, Greyed);
     HexPairsCSpinEdit->setPalette(palette);
   }
+  // The style draws the arrows in a shade of the field's white text, which a light theme's button face
+  // would swallow (1.1:1): the arrow buttons keep the black face of the window's fields in every theme.
+  SetButtonFace(*HexPairsCSpinEdit, Black);
   Label4->setBuddy(HexPairsCSpinEdit);
   Label4->adjustSize();  // with a buddy the accelerator mark is no longer part of the text's width
   // Above a device pixel ratio of 1 the stand-in face is drawn unhinted, a little wider than at 1, and

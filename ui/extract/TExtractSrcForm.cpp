@@ -101,6 +101,7 @@ TExtractSrcForm::TExtractSrcForm(Payload payload, QWidget* parent)
   DestFileEdit = new QLineEdit(QStringLiteral("Click browse -->"), this);
   DestFileEdit->setGeometry(8, 32, 465, 21);
   DestFileEdit->setReadOnly(true);
+  DestFileEdit->setFont(NameFont(8));
   QPalette edit = DestFileEdit->palette();
   edit.setColor(QPalette::Base, Qt::black);
   edit.setColor(QPalette::Text, Qt::white);
