@@ -71,7 +71,7 @@ class HexWriter {
       : out_(out),
         pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
         kernel_(kernel),
-        work_(std::make_unique<char[]>(WorkCapacity)) {}
+        work_(std::make_unique_for_overwrite<char[]>(WorkCapacity)) {}
 
   // Appends the pairs of bytes. A line break (CR LF, which text mode makes CR CR LF on disk) goes
   // in before the pair that would make a line longer than pairsPerLine; a full load is written before
@@ -157,7 +157,7 @@ ConversionOutcome ConvertBytes(ConverterHost& host, ConversionReport& report, Bi
   destination.Put(nameLine + "\n");
   destination.Flush();
 
-  auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
+  auto readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlock);
   HexWriter hex(destination, pairsPerLine, kernel);
   // Runs the waiting events; true when Stop was among them.
   auto stopRequested = [&] {
