@@ -286,18 +286,25 @@ TEST_F(HexToBinTest, OrdinaryLinesKeepTheCadenceOfLines) {
   EXPECT_EQ(host_.pointTexts, std::vector<std::string>{"Processing line: 31068 - Value: " + line});
 }
 
-// Lines of one shape are decoded in bulk, up to the next progress point and never over it: with short
-// lines no load fills to end a bulk early, so only the count of lines brings the window in, at lines
-// 31,068, 62,136 and 93,204, each shown with its own text (each line holds its number). Stop at the
-// second point ends there.
+// Plain lines are decoded in bulk up to the next progress point, never over it, wherever the bulk
+// before stopped: lines 31,067 and 62,135 are too long for one piece, so the line reader takes them and
+// a bulk starts right at the point; the lines are short, so that no load fills to end a bulk early.
+// The window is let in at lines 31,068, 62,136 and 93,204, each shown with its own text (each line
+// holds its number). Stop at the second point ends there.
 TEST_F(HexToBinTest, LinesDecodedInBulkStillShowEveryThirtyOneThousandAndSixtyEighthLine) {
   constexpr int LastLine = 93'210;
-  auto lineText = [](int n) {
+  const std::string longLine(10'004, '0');
+  auto lineText = [&](int n) {
     static constexpr char Digits[] = "0123456789ABCDEF";
+    if (n == 31'067 || n == 62'135) return longLine;
     return std::string{Digits[(n >> 12) & 15], Digits[(n >> 8) & 15], Digits[(n >> 4) & 15], Digits[n & 15]};
   };
   std::string text = "KVR_Hex1.0\r\nshort.bin\r\n";
-  for (int n = 3; n <= LastLine; ++n) text += lineText(n) + "\r\r\n";
+  std::size_t bytes = 0;
+  for (int n = 3; n <= LastLine; ++n) {
+    text += lineText(n) + "\r\r\n";
+    bytes += lineText(n).size() / 2;
+  }
   text += "ZZ";
   std::vector<std::string> points;
   for (int n : {31'068, 62'136, 93'204}) {
@@ -305,7 +312,7 @@ TEST_F(HexToBinTest, LinesDecodedInBulkStillShowEveryThirtyOneThousandAndSixtyEi
   }
   ASSERT_EQ(ToBin(text), Outcome::Completed);
   EXPECT_EQ(host_.pointTexts, points);
-  EXPECT_EQ(host_.progress, Completed(LastLine, 2 * (LastLine - 2)));
+  EXPECT_EQ(host_.progress, Completed(LastLine, static_cast<long>(bytes)));
 
   host_ = ScriptedHost();
   host_.stopAtPoint = 2;

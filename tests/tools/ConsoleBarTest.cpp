@@ -28,7 +28,9 @@ TEST(ConsoleBarTest, RedrawsAtMostTenTimesASecond) {
   for (const auto& step : steps) {
     const std::optional<std::string> drawn = bar.Draw(std::string(step.percent, '-'), 80, Start + milliseconds(step.at));
     EXPECT_EQ(drawn.has_value(), step.drawn) << "at " << step.at << " ms";
-    if (drawn) EXPECT_TRUE(drawn->ends_with("] " + std::to_string(step.percent) + "%\033[K")) << *drawn;
+    if (drawn) {
+      EXPECT_TRUE(drawn->ends_with("] " + std::to_string(step.percent) + "%\033[K")) << *drawn;
+    }
   }
   // A line the same as the one shown is not drawn again, and does not restart the pause.
   EXPECT_EQ(bar.Draw(std::string(8, '-'), 80, Start + milliseconds(600)), std::nullopt);
