@@ -85,8 +85,8 @@ class HexWriter {
       if (linePairs_ == pairsPerLine_) {
         // Lines whose break and pairs all fit before the load is full are the ones taken pair by pair
         // without a load written among them: the same text, in bulk.
-        const std::size_t lines =
-            std::min(static_cast<std::size_t>(end - bytes) / pairsPerLine_, (WorkLoad - textFill_) / lineText);
+        const std::size_t lines = std::min(static_cast<std::size_t>(end - bytes) / pairsPerLine_,
+                                           (WorkLoad - textFill_) / lineText);
         if (lines > 0) {
           EncodeHexLines(bytes, lines, pairsPerLine_, work_.get() + fill_, kernel_);
           fill_ += HexLinesBytes(lines, pairsPerLine_);
@@ -226,8 +226,7 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
     return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, destinationPath);
   }
-  return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine,
-                 kernel);
+  return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine, kernel);
 }
 
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,

@@ -7,7 +7,6 @@
 #include "files/FileFacts.h"
 #include "hexconv/SixteenToHexSse2.h"
 
-
 namespace quarnel {
 
 namespace {

@@ -20,8 +20,7 @@ void EncodeHexLinesPortable(const std::uint8_t* bytes, std::size_t lines, std::s
 
 }  // namespace
 
-void EncodeHexLines(const std::uint8_t* bytes, std::size_t lines, std::size_t pairsPerLine, char* out,
-                    Kernel kernel) {
+void EncodeHexLines(const std::uint8_t* bytes, std::size_t lines, std::size_t pairsPerLine, char* out, Kernel kernel) {
   switch (kernel) {
 #if defined(__SSE2__)
     case Kernel::Sse2: EncodeHexLinesSse2(bytes, lines, pairsPerLine, out); return;

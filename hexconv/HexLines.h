@@ -23,8 +23,7 @@ inline constexpr std::size_t HexLinesBytes(std::size_t lines, std::size_t pairsP
 // next pairsPerLine bytes. Reads exactly lines * pairsPerLine bytes and writes exactly
 // HexLinesBytes(lines, pairsPerLine): nothing before or after them is touched. kernel must be
 // available (KernelAvailable).
-void EncodeHexLines(const std::uint8_t* bytes, std::size_t lines, std::size_t pairsPerLine, char* out,
-                    Kernel kernel);
+void EncodeHexLines(const std::uint8_t* bytes, std::size_t lines, std::size_t pairsPerLine, char* out, Kernel kernel);
 
 // The kernels beyond the portable one, each in a file of its own (compiled only where the build has
 // its instructions); EncodeHexLines chooses among them.

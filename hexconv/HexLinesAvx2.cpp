@@ -6,9 +6,8 @@
 #if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
 
 #include <immintrin.h>
-#include <cstring>
 
-#include "hexconv/HexFormat.h"
+#include "hexconv/HexLineLoop.h"
 
 namespace quarnel {
 
@@ -16,42 +15,21 @@ namespace {
 
 // The digits of the sixteen bytes at bytes, at out: each byte widened to a word holding its high
 // nibble in the first byte and its low nibble in the second, each nibble then looked up.
-__attribute__((target("avx2"), always_inline)) inline void SixteenToHex(const std::uint8_t* bytes, char* out,
-                                                                        __m256i digitTable) {
+__attribute__((target("avx2"), always_inline)) inline void SixteenToHexAvx2(const std::uint8_t* bytes, char* out) {
+  const __m256i digits = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E',
+                                          'F', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D',
+                                          'E', 'F');
   const __m256i words = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
   const __m256i nibbles = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi16(words, 4), _mm256_slli_epi16(words, 8)),
                                            _mm256_set1_epi16(0x0F0F));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(digitTable, nibbles));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(digits, nibbles));
 }
 
 }  // namespace
 
 __attribute__((target("avx2"))) void EncodeHexLinesAvx2(const std::uint8_t* bytes, std::size_t lines,
-                                                         std::size_t pairsPerLine, char* out) {
-  const __m256i digitTable = _mm256_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D',
-                                              'E', 'F', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B',
-                                              'C', 'D', 'E', 'F');
-  const std::uint8_t* const end = bytes + lines * pairsPerLine;
-  for (std::size_t line = 0; line < lines; ++line, bytes += pairsPerLine) {
-    // Four bytes stored for the three of the break: the fourth is the first digit's place.
-    std::memcpy(out, "\r\r\n0", 4);
-    out += HexLineBreakBytes;
-    if (pairsPerLine >= 16) {
-      // The last sixteen overlap the ones before where the line is no multiple of sixteen.
-      for (std::size_t at = 0;; at += 16) {
-        if (at + 16 > pairsPerLine) at = pairsPerLine - 16;
-        SixteenToHex(bytes + at, out + 2 * at, digitTable);
-        if (at + 16 == pairsPerLine) break;
-      }
-    } else if (end - bytes >= 16) {
-      // A short line: sixteen bytes all the same, and the digits past the line are overwritten by the
-      // lines after it, which start no further than those sixteen bytes reach.
-      SixteenToHex(bytes, out, digitTable);
-    } else {
-      PortableBytesToHex(bytes, pairsPerLine, out);
-    }
-    out += 2 * pairsPerLine;
-  }
+                                                        std::size_t pairsPerLine, char* out) {
+  VectorHexLines(bytes, lines, pairsPerLine, out, SixteenToHexAvx2);
 }
 
 }  // namespace quarnel

@@ -47,8 +47,8 @@ const char* const HexTryHelpText = "Try 'quarnel-hex --help' for more informatio
 // The kernel line tells a benchmark, or a bug report, which encoder ran: a machine without AVX2 runs
 // another one, and QUARNEL_KERNEL may have asked for one.
 std::string HexVersionText() {
-  return std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION + "\nHex kernel: " +
-         std::string(KernelName(ChosenKernel()));
+  return std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION +
+         "\nHex kernel: " + std::string(KernelName(ChosenKernel()));
 }
 
 namespace {

@@ -169,17 +169,17 @@ TEST_P(BinToHexKernelTest, LongSourcesConvertProgressAndStopAsThePlainEncoder) {
     SCOPED_TRACE(std::to_string(pairs) + " pairs");
     ScriptedHost host;
     WriteBytes(PathOf("src.bin"), source);
-    ASSERT_EQ(ConvertBinToHex(host, PathOf("src.bin"), PathOf("out.hex.txt"), static_cast<int>(pairs), false,
-                              GetParam()),
-              Outcome::Completed);
+    ASSERT_EQ(
+        ConvertBinToHex(host, PathOf("src.bin"), PathOf("out.hex.txt"), static_cast<int>(pairs), false, GetParam()),
+        Outcome::Completed);
     EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), PlainDisk(source, Size, pairs, "src.bin", true)));
     EXPECT_EQ(host.pointTexts, points);
     // Stop at the last point: the three blocks before it were converted, and their whole loads written.
     ScriptedHost stopped;
     stopped.stopAtPoint = 4;
-    ASSERT_EQ(ConvertBinToHex(stopped, PathOf("src.bin"), PathOf("out.hex.txt"), static_cast<int>(pairs), false,
-                              GetParam()),
-              Outcome::Stopped);
+    ASSERT_EQ(
+        ConvertBinToHex(stopped, PathOf("src.bin"), PathOf("out.hex.txt"), static_cast<int>(pairs), false, GetParam()),
+        Outcome::Stopped);
     EXPECT_TRUE(SameBytes(ReadBytes(PathOf("out.hex.txt")), PlainDisk(source, 3 * ReadBlock, pairs, "src.bin", false)));
     EXPECT_EQ(stopped.pointTexts, points);
   }

@@ -23,10 +23,11 @@ TEST(ConsoleBarTest, RedrawsAtMostTenTimesASecond) {
     int at;
     int percent;
     bool drawn;
-  } steps[] = {{1, 1, false}, {50, 2, false}, {99, 3, false}, {100, 4, true},
+  } steps[] = {{1, 1, false},   {50, 2, false},  {99, 3, false}, {100, 4, true},
                {150, 5, false}, {199, 6, false}, {200, 7, true}, {450, 8, true}};
   for (const auto& step : steps) {
-    const std::optional<std::string> drawn = bar.Draw(std::string(step.percent, '-'), 80, Start + milliseconds(step.at));
+    const std::optional<std::string> drawn = bar.Draw(std::string(step.percent, '-'), 80,
+                                                      Start + milliseconds(step.at));
     EXPECT_EQ(drawn.has_value(), step.drawn) << "at " << step.at << " ms";
     if (drawn) {
       EXPECT_TRUE(drawn->ends_with("] " + std::to_string(step.percent) + "%\033[K")) << *drawn;
