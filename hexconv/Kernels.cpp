@@ -8,6 +8,24 @@ namespace {
 
 constexpr std::array<std::string_view, 3> Names = {"portable", "sse2", "avx2"};
 
+// The vector kernels are compiled where the compiler has their instructions (HexLines.cpp): SSE2 is
+// part of every x86-64, AVX2 is asked of the processor.
+#if defined(__SSE2__)
+constexpr bool BuiltWithSse2 = true;
+#else
+constexpr bool BuiltWithSse2 = false;
+#endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+constexpr bool BuiltWithAvx2 = true;
+bool ProcessorHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+constexpr bool BuiltWithAvx2 = false;
+bool ProcessorHasAvx2() { return false; }
+#endif
+
 }  // namespace
 
 std::string_view KernelName(Kernel kernel) { return Names[static_cast<std::size_t>(kernel)]; }
@@ -22,17 +40,10 @@ std::optional<Kernel> KernelNamed(std::string_view name) {
 bool KernelAvailable(Kernel kernel) {
   switch (kernel) {
     case Kernel::Portable: return true;
-#if defined(__SSE2__)
-    case Kernel::Sse2: return true;
-#if defined(__GNUC__) && defined(__x86_64__)
-    case Kernel::Avx2: {
-      static const bool has = __builtin_cpu_supports("avx2");
-      return has;
-    }
-#endif
-#endif
-    default: return false;
+    case Kernel::Sse2: return BuiltWithSse2;
+    case Kernel::Avx2: return BuiltWithAvx2 && ProcessorHasAvx2();
   }
+  return false;
 }
 
 Kernel AvailableKernelUpTo(Kernel kernel) {
