@@ -17,6 +17,7 @@
 #include "hexconv/ConversionChecks.h"
 #include "hexconv/ConversionFiles.h"
 #include "hexconv/HexFormat.h"
+#include "hexconv/HexLines.h"
 
 namespace quarnel {
 
@@ -66,21 +67,36 @@ class HexDestination {
 // buffer, and the count of digits converted.
 class HexWriter {
  public:
-  HexWriter(HexDestination& out, int pairsPerLine)
+  HexWriter(HexDestination& out, int pairsPerLine, Kernel kernel)
       : out_(out),
         pairsPerLine_(static_cast<std::size_t>(pairsPerLine)),
-        work_(std::make_unique<char[]>(WorkCapacity)) {}
+        kernel_(kernel),
+        work_(std::make_unique_for_overwrite<char[]>(WorkCapacity)) {}
 
   // Appends the pairs of bytes. A line break (CR LF, which text mode makes CR CR LF on disk) goes
   // in before the pair that would make a line longer than pairsPerLine; a full load is written before
-  // a further pair. The runs between those two checks are encoded in one go.
+  // a further pair. The whole lines that fit the load go to the kernel in one call; the runs between
+  // those two checks, where a line or a load begins or ends, are encoded in one go.
   void Convert(const std::uint8_t* bytes, std::size_t count) {
     const std::uint8_t* const end = bytes + count;
+    const std::size_t lineText = 2 + 2 * pairsPerLine_;  // a line break and a line, counted as text
     while (bytes < end) {
       if (textFill_ >= WorkLoad) WriteLoad();
       if (linePairs_ == pairsPerLine_) {
-        std::memcpy(work_.get() + fill_, "\r\r\n", 3);
-        fill_ += 3;
+        // Lines whose break and pairs all fit before the load is full are the ones taken pair by pair
+        // without a load written among them: the same text, in bulk.
+        const std::size_t lines = std::min(static_cast<std::size_t>(end - bytes) / pairsPerLine_,
+                                           (WorkLoad - textFill_) / lineText);
+        if (lines > 0) {
+          EncodeHexLines(bytes, lines, pairsPerLine_, work_.get() + fill_, kernel_);
+          fill_ += HexLinesBytes(lines, pairsPerLine_);
+          textFill_ += lines * lineText;
+          digits_ += 2 * pairsPerLine_ * lines;
+          bytes += lines * pairsPerLine_;
+          continue;
+        }
+        std::memcpy(work_.get() + fill_, HexLineBreak, HexLineBreakBytes);
+        fill_ += HexLineBreakBytes;
         textFill_ += 2;
         digits_ += 2 * linePairs_;
         linePairs_ = 0;
@@ -116,6 +132,7 @@ class HexWriter {
 
   HexDestination& out_;
   const std::size_t pairsPerLine_;
+  const Kernel kernel_;
   std::unique_ptr<char[]> work_;
   std::size_t fill_ = 0;      // bytes in work_, as on disk
   std::size_t textFill_ = 0;  // the same text counted with two-character line breaks
@@ -134,14 +151,14 @@ int PercentDone(double done, double size) { return static_cast<int>(static_cast<
 // report holding the per cent and the digits written, for EndConversion to close the files and tell.
 ConversionOutcome ConvertBytes(ConverterHost& host, ConversionReport& report, BinaryFileReader& source,
                                std::optional<double> size, bool countsBySize, HexDestination& destination,
-                               const std::string& nameLine, int pairsPerLine) {
+                               const std::string& nameLine, int pairsPerLine, Kernel kernel) {
   destination.Put(host.HexHeaderText() + "\n");
   destination.Flush();
   destination.Put(nameLine + "\n");
   destination.Flush();
 
-  auto readBuffer = std::make_unique<std::uint8_t[]>(ReadBlock);
-  HexWriter hex(destination, pairsPerLine);
+  auto readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlock);
+  HexWriter hex(destination, pairsPerLine, kernel);
   // Runs the waiting events; true when Stop was among them.
   auto stopRequested = [&] {
     host.ProcessPendingEvents();
@@ -182,20 +199,20 @@ ConversionOutcome ConvertBytes(ConverterHost& host, ConversionReport& report, Bi
 
 ConversionOutcome Convert(ConverterHost& host, BinaryFileReader& source, std::optional<double> size, bool countsBySize,
                           TextFileWriter& destination, const std::string& destinationPath, const std::string& nameLine,
-                          int pairsPerLine) {
+                          int pairsPerLine, Kernel kernel) {
   ConversionReport report;
   report.direction = ConversionDirection::ToHex;
   HexDestination hexDestination(destination, destinationPath);
   ConversionFiles files(source, hexDestination);
   return EndConversion(host, report, files, [&] {
-    return ConvertBytes(host, report, source, size, countsBySize, hexDestination, nameLine, pairsPerLine);
+    return ConvertBytes(host, report, source, size, countsBySize, hexDestination, nameLine, pairsPerLine, kernel);
   });
 }
 
 }  // namespace
 
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& sourcePath, std::string destinationPath,
-                                  int pairsPerLine, bool confirmOverwrite) {
+                                  int pairsPerLine, bool confirmOverwrite, Kernel kernel) {
   host.ClearStopRequested();
   if (auto refused = CheckSourceAndDestination(host, sourcePath, destinationPath, confirmOverwrite)) {
     return *refused;
@@ -209,11 +226,11 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const std::string& source
   if (!destination.Open(destinationPath, WriteWait([&host] { return host.KeepWaitingForDestination(); }))) {
     return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, destinationPath);
   }
-  return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine);
+  return Convert(host, source, size, true, destination, destinationPath, NameLineOf(sourcePath), pairsPerLine, kernel);
 }
 
 ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& ends, const std::string& nameLine,
-                                  int pairsPerLine) {
+                                  int pairsPerLine, Kernel kernel) {
   host.ClearStopRequested();
   BinaryFileReader source;
   TextFileWriter destination;
@@ -223,7 +240,8 @@ ConversionOutcome ConvertBinToHex(ConverterHost& host, const ConversionEnds& end
   if (!destination.OpenDescriptor(::dup(ends.destination))) {
     return ReportRefusal(host, ConversionOutcome::DestinationUnopenable, ends.destinationName);
   }
-  return Convert(host, source, ends.sourceSize, false, destination, ends.destinationName, nameLine, pairsPerLine);
+  return Convert(host, source, ends.sourceSize, false, destination, ends.destinationName, nameLine, pairsPerLine,
+                 kernel);
 }
 
 }  // namespace quarnel

@@ -5,10 +5,7 @@
 #include <cstring>
 
 #include "files/FileFacts.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "hexconv/SixteenToHexSse2.h"
 
 namespace quarnel {
 
@@ -103,23 +100,13 @@ int HexToBytes(std::string_view text, std::uint8_t* output) {
 void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time where the machine has SSE2 (every x86-64 does): nibbles split, interleaved
-  // high first, and turned into digits by adding "0", plus 7 for the nibbles above 9.
-  const __m128i low4 = _mm_set1_epi8(0x0F);
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i zero = _mm_set1_epi8('0');
-  const __m128i gap = _mm_set1_epi8('A' - '9' - 1);
-  auto digits = [&](__m128i nibbles) {
-    return _mm_add_epi8(_mm_add_epi8(nibbles, zero), _mm_and_si128(_mm_cmpgt_epi8(nibbles, nine), gap));
-  };
-  for (; i + 16 <= count; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    __m128i high = _mm_and_si128(_mm_srli_epi16(x, 4), low4);
-    __m128i low = _mm_and_si128(x, low4);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), digits(_mm_unpacklo_epi8(high, low)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), digits(_mm_unpackhi_epi8(high, low)));
-  }
+  for (; i + 16 <= count; i += 16) SixteenToHexSse2(bytes + i, out + 2 * i);
 #endif
+  PortableBytesToHex(bytes + i, count - i, out + 2 * i);
+}
+
+void PortableBytesToHex(const std::uint8_t* bytes, std::size_t count, char* out) {
+  std::size_t i = 0;
   // Four bytes make one eight-character store: stores, not lookups, bound this loop.
   for (; i + 4 <= count; i += 4) {
     std::uint64_t word = 0;

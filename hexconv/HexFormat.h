@@ -32,6 +32,8 @@ int HexToBytes(std::string_view text, std::uint8_t* output);
 
 // Writes 2 * count upper-case digits for bytes into out.
 void BytesToHex(const std::uint8_t* bytes, std::size_t count, char* out);
+// The same through a table alone, on any machine: the portable kernel's, and the tail of the others.
+void PortableBytesToHex(const std::uint8_t* bytes, std::size_t count, char* out);
 
 // Decodes pairs digit pairs from text into out, as HexToBytes does, but in one pass and without
 // checking first: out receives pairs bytes whatever the text holds. True when every character was a

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hexconv/Kernels.h"
+
 #ifndef QUARNEL_VERSION
 #error "QUARNEL_VERSION must be defined by the build (the project's version)"
 #endif
@@ -42,7 +44,12 @@ const char* const HexHelpText =
 
 const char* const HexTryHelpText = "Try 'quarnel-hex --help' for more information.";
 
-std::string HexVersionText() { return std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION; }
+// The kernel line tells a benchmark, or a bug report, which encoder ran: a machine without AVX2 runs
+// another one, and QUARNEL_KERNEL may have asked for one.
+std::string HexVersionText() {
+  return std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION +
+         "\nHex kernel: " + std::string(KernelName(ChosenKernel()));
+}
 
 namespace {
 

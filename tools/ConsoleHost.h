@@ -3,12 +3,12 @@
 // by --force. Nothing is printed while the conversion runs but a progress line on stderr, and that
 // only when stderr is a terminal; the outcome is kept, and told as one line at the end.
 
-#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "hexconv/ConverterHost.h"
+#include "tools/ConsoleBar.h"
 
 namespace quarnel {
 
@@ -39,26 +39,11 @@ class ConsoleHost : public ConverterHost {
 
  private:
   void ClearProgressLine();
-  // What clears a progress line of width characters on this terminal.
-  std::string ClearingText(std::size_t width) const;
 
   bool force_;
   bool terminal_;
-  bool erases_;  // the terminal understands ESC [ K
-  bool progressShown_ = false;
-  std::string shownLine_;  // the progress line on the terminal now
-  std::chrono::steady_clock::time_point lastDrawn_;
+  ConsoleBar bar_;
   ConversionReport report_;
 };
-
-// text as one line safe for a terminal: a line break becomes a blank, every other control character
-// (from file names and file contents) a "?", so that nothing from a file can move the cursor.
-std::string TerminalSafe(std::string text);
-
-// The progress line for a progress text on a terminal of columns columns, at most columns - 1 long: a
-// to-hex text (one hyphen per per cent) becomes a bar of up to width cells and the percentage, the bar
-// narrowed to fit; where no bar of ten cells fits, the percentage alone, and where that does not fit
-// either, nothing. Any other text is shown as one line, cut to fit.
-std::string ProgressLine(const std::string& text, std::size_t width, std::size_t columns);
 
 }  // namespace quarnel

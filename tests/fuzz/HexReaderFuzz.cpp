@@ -1,8 +1,11 @@
-// Differential fuzzing of the hex reader. Input: one control byte, then the file's bytes.
-//   control bits 0-5: piece length for the line-piece check (1 to 64)
+// Differential fuzzing of the hex reader and writer. Input: one control byte, then the file's bytes.
+//   control bits 0-5: piece length for the line-piece check (1 to 64); for the writer, with the first
+//                     byte of the file, the pairs a line (1 to 200)
+//   control bit 6:    the bytes are a source for the writer instead: every kernel the machine runs
+//                     encodes them, alone and in a whole conversion, against the plain layout
 //   control bit 7:    put a valid header line in front of the file, so most inputs reach the data lines
-// Each input is checked twice against a plain model of the reader's rules (CR dropped, 0x1A ends the
-// file, LF splits lines): the text reader's pieces, and the outcome, line count and bytes of
+// A reader input is checked twice against a plain model of the reader's rules (CR dropped, 0x1A ends
+// the file, LF splits lines): the text reader's pieces, and the outcome, line count and bytes of
 // ConvertHexToBin (whose usual lines go through the bulk decoder). Any difference aborts.
 
 #include <cstdint>
@@ -13,8 +16,11 @@
 
 #include "ScriptedHost.h"
 #include "files/TextFile.h"
+#include "hexconv/ConvertBinToHex.h"
 #include "hexconv/ConvertHexToBin.h"
 #include "hexconv/HexFormat.h"
+#include "hexconv/HexLines.h"
+#include "hexconv/Kernels.h"
 #include "hexconv/WindowTexts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
@@ -114,6 +120,45 @@ ModelResult ModelConversion(const std::vector<ModelLine>& lines) {
   return result;
 }
 
+// The hex text of bytes laid out the plain way: lines of pairs pairs, CR CR LF between them.
+std::string PlainLines(const std::string& bytes, std::size_t pairs) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0 && i % pairs == 0) text += "\r\r\n";
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    text += Digits[b >> 4];
+    text += Digits[b & 15];
+  }
+  return text;
+}
+
+// Every kernel on the whole lines of bytes (in buffers of their own size, for the sanitizer to watch),
+// then a whole conversion through it; both against the plain layout.
+void CheckWriter(const std::string& bytes, std::size_t pairs) {
+  const std::size_t lines = bytes.size() / pairs;
+  const std::vector<std::uint8_t> source(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(lines * pairs));
+  const std::string plain = PlainLines(bytes, pairs);
+  const std::string sourcePath = Folder().PathOf("in.bin");
+  const std::string destination = Folder().PathOf("out.hex.txt");
+  quarnel::test::WriteBytes(sourcePath, bytes);
+  for (quarnel::Kernel kernel : quarnel::AllKernels) {
+    if (!quarnel::KernelAvailable(kernel)) continue;
+    std::vector<char> out(quarnel::HexLinesBytes(lines, pairs));
+    quarnel::EncodeHexLines(source.data(), lines, pairs, out.data(), kernel);
+    // Each line's break comes first: the plain layout of the same lines with a break in front.
+    const std::string whole = lines == 0 ? std::string() : "\r\r\n" + PlainLines(bytes.substr(0, lines * pairs), pairs);
+    Check(std::string(out.begin(), out.end()) == whole, "kernel lines");
+
+    std::remove(destination.c_str());
+    quarnel::ScriptedHost host;
+    Check(quarnel::ConvertBinToHex(host, sourcePath, destination, static_cast<int>(pairs), false, kernel) ==
+              ConversionOutcome::Completed,
+          "conversion outcome");
+    Check(quarnel::test::ReadBytes(destination) == "KVR_Hex1.0\r\nin.bin\r\n" + plain + "\r\nZZ", "converted text");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -125,6 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   std::size_t maxChars = (data[0] & 0x3F) + 1;
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] & 0x40) {
+    CheckWriter(bytes, ((data[0] & 0x3F) * 256 + (size > 1 ? data[1] : 0)) % 200 + 1);
+    return 0;
+  }
   if (data[0] & 0x80) bytes = "KVR_Hex1.0\r\n" + bytes;
   const std::string source = Folder().PathOf("in.hex.txt");
   const std::string destination = Folder().PathOf("out.bin");

@@ -286,6 +286,63 @@ TEST_F(HexToBinTest, OrdinaryLinesKeepTheCadenceOfLines) {
   EXPECT_EQ(host_.pointTexts, std::vector<std::string>{"Processing line: 31068 - Value: " + line});
 }
 
+// Plain lines are decoded in bulk up to the next progress point, never over it, wherever the bulk
+// before stopped: lines 31,067 and 62,135 are too long for one piece, so the line reader takes them and
+// a bulk starts right at the point; the lines are short, so that no load fills to end a bulk early.
+// The window is let in at lines 31,068, 62,136 and 93,204, each shown with its own text (each line
+// holds its number). Stop at the second point ends there.
+TEST_F(HexToBinTest, LinesDecodedInBulkStillShowEveryThirtyOneThousandAndSixtyEighthLine) {
+  constexpr int LastLine = 93'210;
+  const std::string longLine(10'004, '0');
+  auto lineText = [&](int n) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    if (n == 31'067 || n == 62'135) return longLine;
+    return std::string{Digits[(n >> 12) & 15], Digits[(n >> 8) & 15], Digits[(n >> 4) & 15], Digits[n & 15]};
+  };
+  std::string text = "KVR_Hex1.0\r\nshort.bin\r\n";
+  std::size_t bytes = 0;
+  for (int n = 3; n <= LastLine; ++n) {
+    text += lineText(n) + "\r\r\n";
+    bytes += lineText(n).size() / 2;
+  }
+  text += "ZZ";
+  std::vector<std::string> points;
+  for (int n : {31'068, 62'136, 93'204}) {
+    points.push_back("Processing line: " + std::to_string(n) + " - Value: " + lineText(n));
+  }
+  ASSERT_EQ(ToBin(text), Outcome::Completed);
+  EXPECT_EQ(host_.pointTexts, points);
+  EXPECT_EQ(host_.progress, Completed(LastLine, static_cast<long>(bytes)));
+
+  host_ = ScriptedHost();
+  host_.stopAtPoint = 2;
+  ASSERT_EQ(ToBin(text), Outcome::Stopped);
+  EXPECT_EQ(host_.pointTexts, std::vector<std::string>(points.begin(), points.begin() + 2));
+  EXPECT_EQ(host_.progress, "Processing line: 62136 - Process cancelled by user.");
+}
+
+// The bytes of lines decoded in bulk count toward the 776,700 after which a long line lets the window
+// in: 20,000 lines of 25 pairs (500,000 bytes), then a line of 100 pieces of 5,001 bytes is looked at
+// after its 56th piece (780,056 bytes since the start), not only once the line alone has decoded 776,700
+// bytes, which it never does. Stop there ends the conversion inside the line.
+TEST_F(HexToBinTest, BytesDecodedInBulkCountTowardALongLinesLook) {
+  std::string text = "KVR_Hex1.0\r\nmixed.bin\r\n";
+  const std::string usual(50, 'B');
+  for (int i = 0; i < 20'000; ++i) text += usual + "\r\r\n";
+  const std::string longLine(100 * 10'002, 'D');
+  text += longLine + "\r\nZZ";
+  const std::vector<std::string> shown = {"Processing line: 20003 - Value: " + longLine.substr(0, 10'002)};
+  ASSERT_EQ(ToBin(text), Outcome::Completed);
+  EXPECT_EQ(host_.pointTexts, shown);
+
+  host_ = ScriptedHost();
+  host_.stopAtPoint = 1;
+  ASSERT_EQ(ToBin(text), Outcome::Stopped);
+  EXPECT_EQ(host_.pointTexts, shown);
+  EXPECT_EQ(host_.progress, "Processing line: 20003 - Process cancelled by user.");
+  EXPECT_TRUE(SameBytes(Out(), std::string(500'000, '\xBB')));
+}
+
 TEST_F(HexToBinTest, FullDiskTakesTheErrorPathWithTheLineReached) {
   WriteBytes(PathOf("in.hex.txt"), "KVR_Hex1.0\r\nhi.bin\r\n4869\r\r\n21\r\nZZ");
   EXPECT_EQ(ConvertHexToBin(host_, PathOf("in.hex.txt"), "/dev/full", false), Outcome::Failed);

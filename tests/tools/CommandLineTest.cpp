@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "HexProgram.h"
+#include "hexconv/Kernels.h"
 #include "tests/support/RandomBytes.h"
 #include "tests/support/WholeFile.h"
 
@@ -320,7 +321,15 @@ TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.err, "");
   Result version = Hex({"--version"});
   EXPECT_EQ(version.Exit(), 0);
-  EXPECT_EQ(version.out, std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("quarnel-hex (Quarnel) ") + QUARNEL_VERSION +
+                             "\nHex kernel: " + std::string(KernelName(ChosenKernel())) + "\n");
+  // QUARNEL_KERNEL picks a kernel, and the line names the one that runs: any machine runs the portable
+  // one; a name this machine cannot run, or none it knows, gives the fastest it has.
+  EXPECT_TRUE(Shell("QUARNEL_KERNEL=portable \"$qh\" --version").out.ends_with("\nHex kernel: portable\n"));
+  EXPECT_TRUE(Shell("QUARNEL_KERNEL=avx2 \"$qh\" --version")
+                  .out.ends_with("\nHex kernel: " + std::string(KernelName(AvailableKernelUpTo(Kernel::Avx2))) + "\n"));
+  EXPECT_TRUE(Shell("QUARNEL_KERNEL=fastest \"$qh\" --version")
+                  .out.ends_with("\nHex kernel: " + std::string(KernelName(AvailableKernelUpTo(Kernel::Avx2))) + "\n"));
   // A standard output that cannot take the text is a failure, not a silent success.
   EXPECT_EQ(Shell("\"$qh\" --help > /dev/full").Exit(), 1);
 }
