@@ -1,5 +1,5 @@
 #pragma once
-// The game's end on SIGTERM, SIGHUP or SIGINT (platform/EndSignals): the exit a person's File, Exit
+// The game's end on SIGTERM, SIGHUP or SIGINT (app/EndSignals): the exit a person's File, Exit
 // takes, with nobody left to answer a box. From the first signal on, what a box would say goes to
 // standard error and every question is cancelled, so a failed save at a logout is reported and the
 // program still ends by the signal. Qt only.
@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/EndSignals.h"
 #include "app/StandardErrorDialogs.h"
 #include "platform/Dialogs.h"
-#include "platform/EndSignals.h"
 
 namespace quarnel {
 

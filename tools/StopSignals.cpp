@@ -2,16 +2,16 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstring>
 
 #include "files/ReplacementFile.h"
+#include "process/EndRequests.h"
 
 namespace quarnel {
 
 namespace {
-
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The text that clears the progress line, and its length (0: no line shown). Changed only while the
 // stop signals are blocked, so the handler never sees it half written.
@@ -21,7 +21,7 @@ volatile sig_atomic_t clearingLength = 0;
 sigset_t StopSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : StopSignals) sigaddset(&set, signal);
+  for (int signal : EndRequestSignals) sigaddset(&set, signal);
   return set;
 }
 
@@ -31,31 +31,15 @@ void OnStop(int signal) {
     ssize_t ignored = ::write(STDERR_FILENO, clearingText, static_cast<std::size_t>(clearingLength));
     (void)ignored;
   }
-  // Die of the signal itself: it is blocked while this handler runs, so it is delivered, with its
-  // default action, as soon as it is unblocked.
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  ::sigaction(signal, &fallback, nullptr);
-  ::raise(signal);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  EndBySignal(signal);
 }
 
 }  // namespace
 
+// While one stop is handled the others wait, so the file is removed once and the first signal wins.
 void InstallStopHandlers() {
-  for (int signal : StopSignals) {
-    struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnStop;
-    // While one stop is handled the others wait, so the file is removed once and the first signal wins.
-    action.sa_mask = StopSet();
-    ::sigaction(signal, &action, nullptr);
-  }
+  std::array<int, 3> installed{};
+  HandleEndRequests(OnStop, installed);
 }
 
 void ProgressLineOnStop(std::string_view clearing) {

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "MainWindowFixture.h"
-#include "platform/EndSignals.h"
+#include "app/EndSignals.h"
 
 namespace quarnel::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/EndSignals.h"
+#include "app/EndSignals.h"
 
 namespace quarnel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The signals that ask a program to end (SIGTERM at logout, SIGHUP from a closed terminal, SIGINT from
-// Ctrl-C) turned into the program's own exit: the handler only writes the signal's number to a pipe,
+// The signals that ask the game to end (SIGTERM at logout, SIGHUP from a closed terminal, SIGINT from
+// Ctrl-C; process/EndRequests.h) turned into its own exit: the handler only writes the signal's number to a pipe,
 // and the event loop reads it and runs what the user's own exit runs. Once that has wound the program
 // down, it ends by the same signal, so that its parent sees 128 + N as for any program the signal ended.
 // Signals that come together are one request: a closed terminal sends SIGHUP twice within
@@ -10,9 +10,9 @@
 
 #include <QObject>
 
+#include <array>
 #include <chrono>
 #include <functional>
-#include <vector>
 
 class QSocketNotifier;
 
@@ -47,7 +47,9 @@ class EndSignals : public QObject {
   int fds_[2] = {-1, -1};  // the pipe: read end, write end
   QSocketNotifier* notifier_ = nullptr;
   int received_ = 0;
-  std::vector<int> installed_;  // the signals handled here: those not ignored from the start
+  // The signals handled here, those not ignored from the start: the first installedCount_.
+  std::array<int, 3> installed_{};
+  int installedCount_ = 0;
 };
 
 }  // namespace quarnel

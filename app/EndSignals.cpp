@@ -1,4 +1,4 @@
-#include "platform/EndSignals.h"
+#include "app/EndSignals.h"
 
 #include <QSocketNotifier>
 
@@ -12,11 +12,11 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "process/EndRequests.h"
+
 namespace quarnel {
 
 namespace {
-
-constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's write end, for the handler; -1 while no EndSignals exists.
 volatile std::sig_atomic_t writeEnd = -1;
@@ -26,8 +26,6 @@ volatile std::sig_atomic_t writeEnd = -1;
 std::atomic<std::int64_t> firstAt{0};
 std::atomic<std::int64_t> togetherNs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the handler may only use lock-free atomics");
-
-void SetAction(int signal, void (*handler)(int));
 
 std::int64_t Now() {
   timespec now{};
@@ -47,18 +45,15 @@ void OnSignal(int signal) {
     const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
   } else if (now - first >= togetherNs.load()) {
-    // The signal is blocked while its handler runs: it takes its default action on the return.
-    SetAction(signal, SIG_DFL);
-    ::raise(signal);
+    EndBySignal(signal);
   }
   errno = savedErrno;
 }
 
-void SetAction(int signal, void (*handler)(int)) {
+void SetDefaultAction(int signal) {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = handler == SIG_DFL ? 0 : SA_RESTART;
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -72,17 +67,11 @@ EndSignals::EndSignals(std::function<void()> onEnd, QObject* parent, std::chrono
   togetherNs = std::chrono::nanoseconds(together).count();
   notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::ReadSignals);
-  // A signal the program was started with ignored (nohup, a background job's SIGINT) stays ignored.
-  for (int signal : Handled) {
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    SetAction(signal, OnSignal);
-    installed_.push_back(signal);
-  }
+  installedCount_ = HandleEndRequests(OnSignal, installed_);
 }
 
 EndSignals::~EndSignals() {
-  for (int signal : installed_) SetAction(signal, SIG_DFL);
+  for (int i = 0; i < installedCount_; ++i) SetDefaultAction(installed_[static_cast<std::size_t>(i)]);
   writeEnd = -1;
   ::close(fds_[0]);
   ::close(fds_[1]);
@@ -96,15 +85,6 @@ void EndSignals::ReadSignals() {
   onEnd_();
 }
 
-void EndSignals::EndBy(int signal) {
-  SetAction(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(signal);
-  // Not reached for the three signals handled; for any other, the status a shell would show.
-  std::_Exit(128 + signal);
-}
+void EndSignals::EndBy(int signal) { EndBySignal(signal); }
 
 }  // namespace quarnel
