@@ -53,8 +53,9 @@ class RightToLeftLocaleE2E : public QuarnelE2E {
   void LookUnder(const std::string& lang, Look& look, const std::vector<int>* titles = nullptr) {
     ASSERT_TRUE(Launch({}, Locale(lang)));
     look.menuTitles = MenuTitleCentres();
-    if (titles != nullptr)
+    if (titles != nullptr) {
       ASSERT_EQ(look.menuTitles, *titles) << Evidence("the menu bar's titles are where English has them");
+    }
     ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));                                  // Tools: the converter
     auto converter = Drawn("Binary to Hex to Binary File Converter", Rgb{255, 0, 0});  // Label6's red
     ASSERT_TRUE(converter.has_value()) << Evidence("the converter appeared, was drawn and closed under " + lang);
