@@ -36,9 +36,6 @@ constexpr TextKind TextKinds[] = {
     {"CR LF", 25, "\r\n", false},
 };
 
-constexpr PairLinesKernel Kernels[] = {PairLinesKernel::Portable, PairLinesKernel::Vector16, PairLinesKernel::Vector32};
-constexpr const char* KernelNames[] = {"portable", "vector16", "vector32"};
-
 // Pseudo-random bytes as a converter writes them, in the kind's lines.
 std::string TextOf(const TextKind& kind) {
   std::vector<std::uint8_t> bytes(TextBytes);
@@ -62,8 +59,13 @@ std::string TextOf(const TextKind& kind) {
 }
 
 void BM_DecodePairLines(benchmark::State& bench) {
-  const auto kernel = static_cast<std::size_t>(bench.range(0));
+  const Kernel kernel = AllKernels[static_cast<std::size_t>(bench.range(0))];
   const TextKind& kind = TextKinds[bench.range(1)];
+  bench.SetLabel(std::string(KernelName(kernel)) + ", " + kind.name);
+  if (!KernelAvailable(kernel)) {
+    bench.SkipWithError("kernel not on this machine");
+    return;
+  }
   const std::string text = TextOf(kind);
   std::vector<std::uint8_t> out(TextBytes + PairLinesSlack + 10'002);
   PairLinesLimits limits;
@@ -72,12 +74,11 @@ void BM_DecodePairLines(benchmark::State& bench) {
   limits.enoughBytes = out.size();
   limits.room = out.size();
   for (auto _ : bench) {
-    PairLinesRun run = DecodePairLines(text, limits, out.data(), Kernels[kernel]);
+    PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
     if (run.consumed != text.size()) bench.SkipWithError("the text was not decoded whole");
     benchmark::DoNotOptimize(out.data());
   }
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * text.size()));
-  bench.SetLabel(std::string(KernelNames[kernel]) + ", " + kind.name);
 }
 BENCHMARK(BM_DecodePairLines)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 

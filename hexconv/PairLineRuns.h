@@ -139,16 +139,7 @@ template <typename LineDecoder, typename RunDecoder, typename Reach>
   return run;
 }
 
-// The kernels beyond the portable one. SSE2 is part of every x86-64; AVX2 is asked for at run time.
-#if defined(__SSE2__)
-#define QUARNEL_HAVE_SSE2_KERNEL 1
-bool DecodeLineBySixteens(const char* text, std::size_t length, std::uint8_t* out);
-PairLinesRun SixteensLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out);
-#if defined(__GNUC__) && defined(__x86_64__)
-#define QUARNEL_HAVE_AVX2_KERNEL 1
-bool MachineHasAvx2();
-PairLinesRun ThirtyTwosLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out);
-#endif
-#endif
+// One line decoded by the SSE2 kernel, which the AVX2 kernel uses for lines shorter than its step.
+bool DecodeLineSse2(const char* text, std::size_t length, std::uint8_t* out);
 
 }  // namespace quarnel

@@ -33,19 +33,16 @@ PairLinesRun PortableLines(std::string_view text, const PairLinesLimits& limits,
 
 }  // namespace
 
-PairLinesRun DecodePairLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out,
-                             PairLinesKernel kernel) {
-#if defined(QUARNEL_HAVE_AVX2_KERNEL)
-  if (kernel == PairLinesKernel::Vector32 && MachineHasAvx2()) {
-    return ThirtyTwosLines(text, limits, out);
+PairLinesRun DecodePairLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out, Kernel kernel) {
+  switch (kernel) {
+#if defined(__SSE2__)
+    case Kernel::Sse2: return DecodePairLinesSse2(text, limits, out);
+#if defined(__GNUC__) && defined(__x86_64__)
+    case Kernel::Avx2: return DecodePairLinesAvx2(text, limits, out);
+#endif
+#endif
+    default: return PortableLines(text, limits, out);
   }
-#endif
-#if defined(QUARNEL_HAVE_SSE2_KERNEL)
-  if (kernel != PairLinesKernel::Portable) return SixteensLines(text, limits, out);
-#else
-  (void)kernel;
-#endif
-  return PortableLines(text, limits, out);
 }
 
 }  // namespace quarnel

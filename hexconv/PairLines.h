@@ -7,20 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "hexconv/Kernels.h"
+
 namespace quarnel {
 
 // Bytes the bulk decoder may store beyond the last byte it reports: out needs this much room behind
 // every line's bytes.
 inline constexpr std::size_t PairLinesSlack = 16;
-
-enum class PairLinesKernel {
-  Portable,  // line ends found with memchr, two characters at a time through one table
-  Vector16,  // sixteen characters at a time where the machine has SSE2; the portable kernel elsewhere
-  Vector32,  // thirty-two at a time where the machine has AVX2; the one above elsewhere
-};
-
-// The fastest there is on this machine: each kernel falls back to the next slower one by itself.
-inline constexpr PairLinesKernel FastestPairLinesKernel = PairLinesKernel::Vector32;
 
 struct PairLinesLimits {
   std::size_t maxChars = 0;     // a longer line is left (>= 1); its pieces are the line reader's
@@ -38,8 +31,15 @@ struct PairLinesRun {
 // Takes lines from the start of text while each is plain: an even number (at most maxChars) of
 // characters of the decoding table, then any number of CRs, then an LF. It stops before the first
 // other line (the end marker, an odd or undecodable line, a CR inside a line, a line that text does
-// not hold to its LF) and at the limits. The bytes are those the line reader would give.
+// not hold to its LF) and at the limits. The bytes are those the line reader would give. kernel must be
+// available (KernelAvailable): the portable one finds line ends with memchr and decodes two characters
+// at a time through one table; SSE2 takes sixteen characters at a time, AVX2 thirty-two.
 PairLinesRun DecodePairLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out,
-                             PairLinesKernel kernel = FastestPairLinesKernel);
+                             Kernel kernel = ChosenKernel());
+
+// The kernels beyond the portable one, each in a file of its own (compiled only where the build has
+// its instructions); DecodePairLines chooses among them.
+PairLinesRun DecodePairLinesSse2(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out);
+PairLinesRun DecodePairLinesAvx2(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out);
 
 }  // namespace quarnel

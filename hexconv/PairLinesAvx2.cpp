@@ -2,8 +2,9 @@
 // program is built for every x86-64).
 
 #include "hexconv/PairLineRuns.h"
+#include "hexconv/PairLines.h"
 
-#if defined(QUARNEL_HAVE_AVX2_KERNEL)
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
 
 #include <immintrin.h>
 
@@ -38,7 +39,7 @@ __attribute__((target("avx2"), always_inline)) inline bool DecodeThirtyTwos(cons
 
 __attribute__((target("avx2"), always_inline)) inline bool DecodeLineByThirtyTwos(const char* text, std::size_t length,
                                                                                   std::uint8_t* out) {
-  return length >= 32 ? DecodeThirtyTwos(text, length, out) : DecodeLineBySixteens(text, length, out);
+  return length >= 32 ? DecodeThirtyTwos(text, length, out) : DecodeLineSse2(text, length, out);
 }
 
 // A run's lines take only "0".."9", "A".."F" and "a".."f", the digits writers use; a line with any
@@ -204,13 +205,8 @@ std::size_t ThirtyTwosReach(const LineShape& shape) {
 
 }  // namespace
 
-bool MachineHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
-__attribute__((target("avx2"))) PairLinesRun ThirtyTwosLines(std::string_view text, const PairLinesLimits& limits,
-                                                             std::uint8_t* out) {
+__attribute__((target("avx2"))) PairLinesRun DecodePairLinesAvx2(std::string_view text, const PairLinesLimits& limits,
+                                                                 std::uint8_t* out) {
   return VectorLines(text, limits, out, DecodeLineByThirtyTwos, ThirtyTwosLinesRun, ThirtyTwosReach);
 }
 

@@ -1,8 +1,9 @@
 // The SSE2 kernel: sixteen characters at a time, every line checked against the whole decoding table.
 
 #include "hexconv/PairLineRuns.h"
+#include "hexconv/PairLines.h"
 
-#if defined(QUARNEL_HAVE_SSE2_KERNEL)
+#if defined(__SSE2__)
 
 #include <immintrin.h>
 
@@ -51,15 +52,15 @@ bool DecodeSixteens(const char* text, std::size_t length, std::uint8_t* out) {
 
 }  // namespace
 
-bool DecodeLineBySixteens(const char* text, std::size_t length, std::uint8_t* out) {
+bool DecodeLineSse2(const char* text, std::size_t length, std::uint8_t* out) {
   return length >= 16 ? DecodeSixteens(text, length, out) : DecodePairs(text, length / 2, out);
 }
 
-PairLinesRun SixteensLines(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out) {
+PairLinesRun DecodePairLinesSse2(std::string_view text, const PairLinesLimits& limits, std::uint8_t* out) {
   return VectorLines(
-      text, limits, out, DecodeLineBySixteens,
+      text, limits, out, DecodeLineSse2,
       [](const char* line, std::size_t count, const LineShape& shape, std::uint8_t* bytes) {
-        return LinesOneByOne(line, count, shape, bytes, DecodeLineBySixteens);
+        return LinesOneByOne(line, count, shape, bytes, DecodeLineSse2);
       },
       [](const LineShape& shape) { return shape.length + 4; });
 }

@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "HexTestDir.h"
@@ -213,10 +216,13 @@ TEST_F(HexToBinDifferentialTest, LongTextsKeepTheirProgressPointsAndLoads) {
   }
 }
 
-// Every kernel, asked for on any machine: one the machine lacks stands in for the next slower one, so
-// each kernel the machine has is held to the plain reading.
-constexpr PairLinesKernel EveryKernel[] = {PairLinesKernel::Portable, PairLinesKernel::Vector16,
-                                           PairLinesKernel::Vector32};
+// Each kernel held to the plain reading; one this machine cannot run is skipped, and says so.
+class PairLinesTest : public ::testing::TestWithParam<Kernel> {
+ protected:
+  void SetUp() override {
+    if (!KernelAvailable(GetParam())) GTEST_SKIP() << "kernel " << KernelName(GetParam()) << " not on this machine";
+  }
+};
 
 // The plain lines a kernel takes, the plain way: each line's text up to its CRs and LF, while it is
 // even, within the limit, and all of it in the decoding table, and while the limits let a line start.
@@ -241,28 +247,84 @@ PairLinesRun PlainRun(std::string_view text, const PairLinesLimits& limits, std:
   return run;
 }
 
-TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
-  TextMaker maker(4242);
-  for (int round = 0; round < 3'000; ++round) {
-    const std::string text = maker.Text();
-    const std::size_t from = maker.Below(text.size() + 1);  // any place: the reader's buffer starts anywhere
-    const std::string_view rest = std::string_view(text).substr(from);
-    PairLinesLimits limits;
-    limits.maxChars = maker.OneIn(3) ? 1 + maker.Below(64) : 10'002;
-    limits.maxLines = maker.OneIn(3) ? static_cast<std::int64_t>(maker.Below(20)) : INT64_MAX;
-    limits.enoughBytes = maker.OneIn(3) ? maker.Below(5'000) : SIZE_MAX;
-    limits.room = text.size() + limits.maxChars + PairLinesSlack;
-    std::string expected;
-    const PairLinesRun plain = PlainRun(rest, limits, expected);
-    for (PairLinesKernel kernel : EveryKernel) {
-      SCOPED_TRACE("round " + std::to_string(round) + ", kernel " + std::to_string(static_cast<int>(kernel)));
-      std::vector<std::uint8_t> out(limits.room, 0xEE);
-      const PairLinesRun run = DecodePairLines(rest, limits, out.data(), kernel);
-      EXPECT_EQ(run.consumed, plain.consumed);
-      EXPECT_EQ(run.lines, plain.lines);
-      ASSERT_EQ(run.bytes, plain.bytes);
-      EXPECT_TRUE(SameBytes(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(run.bytes)), expected));
+// The plain readings of the texts a test checks, in the order it checks them, kept for the same test's
+// run with the next kernel: the plain reading is the slow part, and the texts do not depend on the
+// kernel. A reading is used again only where the text and limits hash alike; a kept reading that were
+// wrong would fail the test, never pass it.
+class PlainReadings {
+ public:
+  struct Reading {
+    PairLinesRun run;
+    std::string bytes;
+  };
+
+  const Reading& Of(std::string_view text, const PairLinesLimits& limits) {
+    const std::size_t key = std::hash<std::string_view>{}(text) ^ (limits.maxChars * 31) ^
+                            (static_cast<std::size_t>(limits.maxLines) * 131) ^ (limits.enoughBytes * 1031) ^
+                            (limits.room * 8191);
+    if (next_ == readings_.size()) {
+      Reading reading;
+      reading.run = PlainRun(text, limits, reading.bytes);
+      readings_.push_back({key, std::move(reading)});
     }
+    auto& [kept, reading] = readings_[next_++];
+    if (kept != key) {  // another text than the first kernel's: read it anew
+      kept = key;
+      reading.bytes.clear();
+      reading.run = PlainRun(text, limits, reading.bytes);
+    }
+    return reading;
+  }
+  void Rewind() { next_ = 0; }
+
+ private:
+  std::vector<std::pair<std::size_t, Reading>> readings_;
+  std::size_t next_ = 0;
+};
+
+// Random texts read from any place, under random limits, with their plain readings: made once for
+// every kernel's run.
+struct RandomRound {
+  std::string text;
+  std::size_t from = 0;
+  PairLinesLimits limits;
+  PairLinesRun plain;
+  std::string expected;
+};
+
+const std::vector<RandomRound>& RandomRounds() {
+  static const std::vector<RandomRound> rounds = [] {
+    std::vector<RandomRound> made(3'000);
+    TextMaker maker(4242);
+    for (RandomRound& round : made) {
+      round.text = maker.Text();
+      round.from = maker.Below(round.text.size() + 1);  // any place: the reader's buffer starts anywhere
+      PairLinesLimits& limits = round.limits;
+      limits.maxChars = maker.OneIn(3) ? 1 + maker.Below(64) : 10'002;
+      limits.maxLines = maker.OneIn(3) ? static_cast<std::int64_t>(maker.Below(20)) : INT64_MAX;
+      limits.enoughBytes = maker.OneIn(3) ? maker.Below(5'000) : SIZE_MAX;
+      limits.room = round.text.size() + limits.maxChars + PairLinesSlack;
+      round.plain = PlainRun(std::string_view(round.text).substr(round.from), limits, round.expected);
+    }
+    return made;
+  }();
+  return rounds;
+}
+
+TEST_P(PairLinesTest, TakesThePlainLinesAndNothingElse) {
+  const Kernel kernel = GetParam();
+  const std::vector<RandomRound>& rounds = RandomRounds();
+  for (std::size_t number = 0; number < rounds.size(); ++number) {
+    const RandomRound& round = rounds[number];
+    const std::string_view rest = std::string_view(round.text).substr(round.from);
+    SCOPED_TRACE("round " + std::to_string(number));
+    std::vector<std::uint8_t> out(round.limits.room, 0xEE);
+    const PairLinesRun run = DecodePairLines(rest, round.limits, out.data(), kernel);
+    EXPECT_EQ(run.consumed, round.plain.consumed);
+    EXPECT_EQ(run.lines, round.plain.lines);
+    ASSERT_EQ(run.bytes, round.plain.bytes);
+    EXPECT_TRUE(
+        SameBytes(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(run.bytes)), round.expected));
     if (::testing::Test::HasFailure()) break;
   }
 }
@@ -273,25 +335,24 @@ TEST(PairLinesTest, EveryKernelTakesThePlainLinesAndNothingElse) {
 // worth 0, the first byte outside each of its ranges, a line end, 0x1A, bytes above 0x7F); the texts
 // cut short; the same lines under limits that end a run after each of its first lines. Every kernel
 // takes what the plain reading takes.
-TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
+TEST_P(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
+  const Kernel kernel = GetParam();
   const std::vector<std::size_t> lengths = {2, 4, 28, 30, 32, 34, 50, 60, 62, 64, 66, 94, 96, 98, 126, 128, 130, 160};
   const std::vector<std::string> ends = {"\n", "\r\n", "\r\r\n", "\r\r\r\n", "\r\r\r\r\n"};
   const std::string strays = {'0', '9', 'A',  'F',  'a',    'f',  ':',    '@',    '`',   '/',
                               'G', 'g', '\r', '\n', '\x1A', '\0', '\x80', '\xB0', '\xC6'};
   TextMaker maker(5300);
+  static PlainReadings readings;
+  readings.Rewind();
   auto check = [&](const std::string& text, const PairLinesLimits& limits, const std::string& what) {
-    std::string expected;
-    const PairLinesRun plain = PlainRun(text, limits, expected);
-    for (PairLinesKernel kernel : EveryKernel) {
-      std::vector<std::uint8_t> out(limits.room, 0xEE);
-      const PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
-      const std::string bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(run.bytes, out.size())));
-      if (run.consumed != plain.consumed || run.lines != plain.lines || run.bytes != plain.bytes || bytes != expected) {
-        ADD_FAILURE() << what << ", kernel " << static_cast<int>(kernel) << ": took " << run.lines << " lines, "
-                      << run.consumed << " characters, " << run.bytes << " bytes; the plain reading " << plain.lines
-                      << ", " << plain.consumed << ", " << plain.bytes;
-        return false;
-      }
+    const auto& [plain, expected] = readings.Of(text, limits);
+    std::vector<std::uint8_t> out(limits.room, 0xEE);
+    const PairLinesRun run = DecodePairLines(text, limits, out.data(), kernel);
+    const std::string bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(run.bytes, out.size())));
+    if (run.consumed != plain.consumed || run.lines != plain.lines || run.bytes != plain.bytes || bytes != expected) {
+      ADD_FAILURE() << what << ": took " << run.lines << " lines, " << run.consumed << " characters, " << run.bytes
+                    << " bytes; the plain reading " << plain.lines << ", " << plain.consumed << ", " << plain.bytes;
+      return false;
     }
     return true;
   };
@@ -342,7 +403,8 @@ TEST(PairLinesTest, RunsStopAtTheFirstLineOfAnotherShape) {
 // line's end, or after a last line without one), out exactly as large as the limits allow (the
 // sanitizer build watches both). Lines of one to five steps of thirty-two, with short and long line
 // ends: a run reads ahead of each line, and must leave the last ones to be measured.
-TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
+TEST_P(PairLinesTest, StaysWithinTheTextAndTheRoom) {
+  const Kernel kernel = GetParam();
   for (std::size_t pairs : {0, 1, 7, 8, 15, 16, 25, 29, 30, 31, 32, 47, 48, 63, 64, 65, 100}) {
     for (const std::string end : {"\r\r\n", "\n", "\r\r\r\r\n"}) {
       for (bool lastLineEnds : {false, true}) {
@@ -355,18 +417,21 @@ TEST(PairLinesTest, KernelsStayWithinTheTextAndTheRoom) {
         limits.maxLines = INT64_MAX;
         limits.enoughBytes = SIZE_MAX;
         limits.room = 3 * pairs + limits.maxChars / 2 + PairLinesSlack;
-        for (PairLinesKernel kernel : EveryKernel) {
-          std::vector<std::uint8_t> out(limits.room);
-          const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
-                                                   kernel);
-          EXPECT_EQ(run.lines, 3) << pairs << " pairs, kernel " << static_cast<int>(kernel);
-          EXPECT_EQ(run.bytes, 3 * pairs);
-          EXPECT_EQ(run.consumed, 3 * (2 * pairs + end.size()));
-        }
+        std::vector<std::uint8_t> out(limits.room);
+        const PairLinesRun run = DecodePairLines(std::string_view(exact.data(), exact.size()), limits, out.data(),
+                                                 kernel);
+        EXPECT_EQ(run.lines, 3) << pairs << " pairs";
+        EXPECT_EQ(run.bytes, 3 * pairs);
+        EXPECT_EQ(run.consumed, 3 * (2 * pairs + end.size()));
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, PairLinesTest, ::testing::ValuesIn(AllKernels),
+                         [](const ::testing::TestParamInfo<Kernel>& info) {
+                           return std::string(KernelName(info.param));
+                         });
 
 }  // namespace
 }  // namespace quarnel
