@@ -8,7 +8,7 @@ BENCH_DIR := build/bench
 LINT_DIR := build/lint
 PACKAGE_DIR := build/package
 
-.PHONY: deps run build release test asan check bench format format-check lint package package-check clean
+.PHONY: deps run build release test asan asan-build check bench format format-check lint package package-check clean
 
 # Everything any target below may need.
 deps:
@@ -26,13 +26,22 @@ run: release
 	$(RELEASE_DIR)/app/quarnel
 
 # Every test, sanitized, the real-window ones included. The format check goes first: it takes a
-# second, and an unformatted file fails the run before the long build.
-test: format-check asan
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+# second, and an unformatted file fails the run before the long build. At the end, pass or fail, the
+# time of each phase and the five slowest test programs (scripts/test-budget).
+test:
+	@rm -f $(ASAN_DIR)/phase-times
+	@bash scripts/test-budget phase $(ASAN_DIR) install bash scripts/install-deps test
+	@bash scripts/test-budget phase $(ASAN_DIR) format-check bash scripts/format --check
+	@bash scripts/test-budget phase $(ASAN_DIR) configure+build $(MAKE) --no-print-directory asan-build
+	@bash scripts/test-budget phase $(ASAN_DIR) test sh -c 'cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)'; \
+	  status=$$?; bash scripts/test-budget report $(ASAN_DIR); exit $$status
 
 # The sanitizer build: programs and tests, no benchmarks (timing sanitized code tells nothing).
 asan:
 	@bash scripts/install-deps test
+	@$(MAKE) --no-print-directory asan-build
+
+asan-build:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON \
 	  -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)

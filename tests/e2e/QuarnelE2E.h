@@ -124,8 +124,13 @@ class QuarnelE2E : public ::testing::Test {
     x_->Xdotool("windowfocus --sync " + std::to_string(window_));
     WindowGeometry g = x_->Geometry(window_);
     menuHeight_ = g.height - ClientHeight;
-    // The first frame is painted once the window is exposed; wait for the grid's red corner.
-    if (!WaitForClient([](const Screenshot& s, int top) { return s.At(36, top + 40) == Rgb{255, 0, 0}; }, 10s)) {
+    // The first frame is painted once the window is exposed: the grid's red corner, and nothing still
+    // being drawn.
+    const int top = menuHeight_;
+    const auto firstFrame = [top](const Screenshot& s) {
+      return s.height >= top + ClientHeight && s.At(36, top + 40) == Rgb{255, 0, 0};
+    };
+    if (!WaitForDrawn(window_, firstFrame, 10s, &shot_)) {
       ADD_FAILURE() << Evidence("the main window painted its first frame");
       return false;
     }
@@ -145,6 +150,52 @@ class QuarnelE2E : public ::testing::Test {
   }
 
   Rgb ClientAt(int x, int y) const { return shot_.At(x, menuHeight_ + y); }
+
+  // A window just mapped has not drawn yet, or only in part (under load a paint can take a while): its
+  // first screenshot is not what a person sees. Polls w until it shows what pred(shot) expects, in two
+  // grabs in a row a tenth of a second apart that are alike pixel for pixel, so that no paint is still
+  // under way; the last grab goes to drawn. False when that never happens within timeout.
+  template <typename Pred>
+  bool WaitForDrawn(Window w, Pred pred, std::chrono::milliseconds timeout, Screenshot* drawn = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Screenshot last;
+    do {
+      Screenshot shot = x_->Grab(w);
+      const bool settled = shot.width > 0 && shot.width == last.width && shot.height == last.height &&
+                           shot.pixels == last.pixels && pred(shot);
+      last = std::move(shot);
+      if (settled) {
+        if (drawn != nullptr) *drawn = last;
+        return true;
+      }
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    if (drawn != nullptr) *drawn = last;
+    return false;
+  }
+  // Any drawing at all: more than one colour in the window (a window not yet painted is one flat colour,
+  // its background or black).
+  static bool Painted(const Screenshot& shot) {
+    for (const Rgb& p : shot.pixels) {
+      if (!(p == shot.pixels.front())) return true;
+    }
+    return false;
+  }
+  // Waits for the window titled title (a prefix, or exact) and for its first frame, drawn and still;
+  // fails the test with the evidence when either does not come.
+  std::optional<Window> WaitForDrawnWindow(const std::string& title, std::chrono::milliseconds timeout,
+                                           bool exact = false) {
+    const auto w = x_->WaitForWindow(title, timeout, exact);
+    if (!w) {
+      ADD_FAILURE() << Evidence("the window '" + title + "' appeared");
+      return std::nullopt;
+    }
+    if (!WaitForDrawn(*w, Painted, timeout)) {
+      ADD_FAILURE() << Evidence("the window '" + title + "' drew its first frame");
+      return std::nullopt;
+    }
+    return w;
+  }
 
   static int CountIn(const Screenshot& s, int top, CellRect r, bool (*match)(Rgb), int scale = 1) {
     int n = 0;
@@ -250,6 +301,7 @@ class QuarnelE2E : public ::testing::Test {
   // Presses key in the box w, given the input focus first: X delivers the focus before the key, so the box
   // takes the key however long it took to show. Returns once the box has closed.
   void AnswerBox(Window w, const std::string& key) {
+    ASSERT_TRUE(WaitForDrawn(w, Painted, 10s)) << Evidence("the box drew itself before " + key);
     x_->Xdotool("windowfocus --sync " + std::to_string(w));
     x_->Xdotool("key " + key);
     ASSERT_TRUE(x_->WaitForUnmapped(w, 10s)) << Evidence("the box closed on " + key);
@@ -260,11 +312,8 @@ class QuarnelE2E : public ::testing::Test {
   // the file with Yes. Each step waits for the window it acts on, never for a fixed time, so a slow
   // machine only makes it slower. False when a window did not come or go within ten seconds.
   bool AnswerFileDialog(const std::string& title, const std::string& path, bool replace = false) {
-    auto dialog = x_->WaitForWindow(title, 10s, /*exact=*/true);
-    if (!dialog) {
-      ADD_FAILURE() << Evidence("the file dialog '" + title + "' opened");
-      return false;
-    }
+    auto dialog = WaitForDrawnWindow(title, 10s, /*exact=*/true);
+    if (!dialog) return false;
     x_->Xdotool("windowfocus --sync " + std::to_string(*dialog));
     x_->Xdotool("key ctrl+a");
     x_->Xdotool("type --delay 5 '" + path + "'");

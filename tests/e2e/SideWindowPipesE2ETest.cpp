@@ -124,7 +124,7 @@ class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterfa
 
     if (GetParam() == Writer::Extraction) {
       ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
-      auto w = x_->WaitForWindow("Extract Source Code", 10s);
+      auto w = WaitForDrawnWindow("Extract Source Code", 10s);
       ASSERT_TRUE(w.has_value()) << Evidence("the extraction window appeared");
       side_ = *w;
       ClickWindow(side_, ExtractionBrowse.x, ExtractionBrowse.y);
@@ -133,7 +133,7 @@ class SideWindowPipesE2E : public QuarnelE2E, public ::testing::WithParamInterfa
       return;
     }
     ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(3));  // Tools, the converter
-    auto w = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s);
+    auto w = WaitForDrawnWindow("Binary to Hex to Binary File Converter", 10s);
     ASSERT_TRUE(w.has_value()) << Evidence("the converter window appeared");
     side_ = *w;
     ClickWindow(side_, ConverterBrowseSrc.x, ConverterBrowseSrc.y);

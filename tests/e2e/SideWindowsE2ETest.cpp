@@ -20,19 +20,29 @@ TEST_F(SideWindowsE2E, ToolsMenuOpensTheConverterWindow) {
   EXPECT_EQ(g.width, 452);
   EXPECT_EQ(g.height, 297);
   EXPECT_NEAR(g.x, (1024 - 452) / 2, 2);
-  Screenshot shot = x_->Grab(*converter);
-  ASSERT_EQ(shot.width, 452);
-  EXPECT_EQ(shot.At(2, 2), Black);  // the window's own black, outside every control
-  EXPECT_EQ(shot.At(449, 294), Black);
-  int lit = 0;  // labels, fields and buttons show as light pixels on the black
-  for (const Rgb& p : shot.pixels) lit += p.r + p.g + p.b > 600;
-  EXPECT_GT(lit, 500);
+  // The window as a person sees it once it has drawn: the window's own black outside every control,
+  // and its labels, fields and buttons as light pixels on the black. Mapped, it may not have drawn yet.
+  auto lit = [](const Screenshot& shot) {
+    int n = 0;
+    for (const Rgb& p : shot.pixels) n += p.r + p.g + p.b > 600;
+    return n;
+  };
+  Screenshot shot;
+  const bool drawn = WaitForDrawn(
+      *converter,
+      [&](const Screenshot& s) {
+        return s.width == 452 && s.height == 297 && s.At(2, 2) == Black && s.At(449, 294) == Black && lit(s) > 500;
+      },
+      10s, &shot);
+  ASSERT_TRUE(drawn) << Evidence("the converter drew its black face with its controls (" + std::to_string(lit(shot)) +
+                                 " light pixels)");
+  EXPECT_EQ(shot.width, 452);
 }
 
 TEST_F(SideWindowsE2E, FileMenuExtractsTheSourceArchive) {
   ASSERT_TRUE(Launch());
   ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
-  auto extract = x_->WaitForWindow("Extract Source Code", 10s);
+  auto extract = WaitForDrawnWindow("Extract Source Code", 10s);
   ASSERT_TRUE(extract.has_value()) << Evidence("the extraction window appeared");
   WindowGeometry g = x_->Geometry(*extract);
   EXPECT_EQ(g.width, 552);
@@ -61,7 +71,7 @@ TEST_F(SideWindowsE2E, ExtractingToAFifoWithoutAReaderIsRefusedNotFrozen) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ASSERT_TRUE(Launch());
   ASSERT_NO_FATAL_FAILURE(ClickFirstItemOfMenu(0));  // File, "&Extract Source Code..."
-  auto extract = x_->WaitForWindow("Extract Source Code", 10s);
+  auto extract = WaitForDrawnWindow("Extract Source Code", 10s);
   ASSERT_TRUE(extract.has_value()) << Evidence("the extraction window appeared");
 
   ClickWindow(*extract, 477 + 34, 30 + 12);

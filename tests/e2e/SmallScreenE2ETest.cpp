@@ -22,7 +22,13 @@ class SmallScreenE2E : public QuarnelE2E {
     window_ = *w;
     x_->Xdotool("windowfocus --sync " + std::to_string(window_));
     menuHeight_ = x_->Geometry(window_).height - 2 * ClientHeight;
-    return WaitForClient([](const Screenshot& s, int top) { return s.At(72, top + 80) == Rgb{255, 0, 0}; }, 10s);
+    const int top = menuHeight_;
+    return WaitForDrawn(
+        window_,
+        [top](const Screenshot& s) {
+          return s.height > top + 80 && s.At(72, top + 80) == Rgb{255, 0, 0};
+        },
+        10s, &shot_);
   }
 };
 

@@ -90,7 +90,7 @@ TEST_F(WindowPropertiesE2E, EachSideWindowIsTransientForTheMainWindow) {
   };
   for (const Side& side : {Side{3, "Binary to Hex to Binary File Converter"}, Side{0, "Extract Source Code"}}) {
     ClickFirstItemOfMenu(side.menu);
-    auto window = x_->WaitForWindow(side.title, 10s);
+    auto window = WaitForDrawnWindow(side.title, 10s);
     ASSERT_TRUE(window.has_value()) << side.title << " did not appear";
     const Window owner = reader.TransientFor(*window);
     EXPECT_EQ(owner, window_) << side.title << ": WM_TRANSIENT_FOR is 0x" << std::hex << owner << ", the main window 0x"
@@ -112,9 +112,9 @@ TEST_F(WindowPropertiesE2E, ATerminationSignalSavesAsFileExitDoesAndEndsByThatSi
 
   // Settings, then up from the first item to the last one, "&Save Configurations on Exit".
   Key("alt+s");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_->WaitForPopups(1, 10s)) << Evidence("Alt+S opened the Settings menu");
   Key("Up Return");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_->WaitForPopups(0, 10s)) << Evidence("Return took the item and closed the menu");
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
   std::optional<int> status = program_->WaitForExit(20s);
   ASSERT_TRUE(status.has_value()) << "the program did not end on SIGTERM";
@@ -131,7 +131,7 @@ TEST_F(WindowPropertiesE2E, UnderAGermanDesktopQtsFileDialogIsTitledInGerman) {
       {},
       {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANGUAGE", std::nullopt}}));
   ClickFirstItemOfMenu(3);  // Tools, the converter, under its own English title
-  auto converter = x_->WaitForWindow("Binary to Hex to Binary File Converter", 10s, /*exact=*/true);
+  auto converter = WaitForDrawnWindow("Binary to Hex to Binary File Converter", 10s, /*exact=*/true);
   ASSERT_TRUE(converter.has_value()) << "the converter did not appear under its title";
   ClickWindow(*converter, 373 + 34, 70 + 12);  // "&Bro&wse..." for the source
   auto dialog = x_->WaitForWindow(Oeffnen, 10s, /*exact=*/true);

@@ -141,25 +141,24 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
   const std::string log = scratch.PathOf("fault.log");
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
-  std::vector<std::string> argv{"/usr/bin/env",
-                                "LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                "ASAN_OPTIONS=verify_asan_link_order=0",
-                                "QUARNEL_FAULT_CALL=" + std::string(only.empty() ? "0" : "1"),
-                                "QUARNEL_FAULT_ONLY=" + only,
-                                std::string("QUARNEL_FAULT_ERRNO=") + error,
-                                "QUARNEL_FAULT_LOG=" + log,
-                                op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
-  if (op.givenMode != nullptr) argv.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
+  std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+                                       "ASAN_OPTIONS=verify_asan_link_order=0",
+                                       "QUARNEL_FAULT_CALL=" + std::string(only.empty() ? "0" : "1"),
+                                       "QUARNEL_FAULT_ONLY=" + only,
+                                       std::string("QUARNEL_FAULT_ERRNO=") + error,
+                                       "QUARNEL_FAULT_LOG=" + log,
+                                       op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
+  if (op.givenMode != nullptr) environment.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
   if (op.madeAt > 0 && !only.empty()) {
-    argv.insert(argv.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
-                             "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
+    environment.insert(environment.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
+                                           "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
   }
-  argv.push_back(op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM);
+  std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
   for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
   const mode_t umask = ::umask(022);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = test::Spawn(argv, {in, in, errFd});
+  const pid_t pid = test::Spawn(argv, {in, in, errFd}, environment);
   ::umask(umask);
   ::close(in);
   ::close(errFd);

@@ -60,14 +60,18 @@ struct Operation {
 };
 
 // A source large enough for several reads and for several drains of the text writer's buffer.
+// Made once: every run of a walk writes it again.
 std::string SourceBytes() {
-  std::string bytes(200 * 1024, '\0');
-  unsigned x = 12345;
-  for (char& c : bytes) {
-    x = x * 1103515245 + 12345;
-    c = static_cast<char>(x >> 16);
-  }
-  return bytes;
+  static const std::string source = [] {
+    std::string bytes(200 * 1024, '\0');
+    unsigned x = 12345;
+    for (char& c : bytes) {
+      x = x * 1103515245 + 12345;
+      c = static_cast<char>(x >> 16);
+    }
+    return bytes;
+  }();
+  return source;
 }
 
 // The hex text of SourceBytes() as named src.bin, written by the program itself without faults.
@@ -173,22 +177,21 @@ class FaultWalk {
     const std::string err = scratch_.PathOf("stderr");
     std::filesystem::remove(log);
 
-    std::vector<std::string> argv{"/usr/bin/env",
-                                  "LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                  "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99:detect_leaks=" +
-                                      std::string(op_.args.front() == "extract" ? "0" : "1"),
-                                  "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
-                                  "QUARNEL_FAULT_CALL=" + std::to_string(failingCall),
-                                  std::string("QUARNEL_FAULT_ERRNO=") + error,
-                                  "QUARNEL_FAULT_LOG=" + log,
-                                  op_.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
-                                  op_.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+    std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+                                         "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99:detect_leaks=" +
+                                             std::string(op_.args.front() == "extract" ? "0" : "1"),
+                                         "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
+                                         "QUARNEL_FAULT_CALL=" + std::to_string(failingCall),
+                                         std::string("QUARNEL_FAULT_ERRNO=") + error,
+                                         "QUARNEL_FAULT_LOG=" + log,
+                                         op_.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
+    std::vector<std::string> argv{op_.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
     for (const std::string& arg : op_.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
 
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = test::Spawn(argv, {in, outFd, errFd});
+    const pid_t pid = test::Spawn(argv, {in, outFd, errFd}, environment);
     ::close(in);
     ::close(outFd);
     ::close(errFd);

@@ -148,24 +148,23 @@ RaceRun Start(const RaceOp& op, Swap swap, long k, const test::TempFolder& scrat
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
 
-  std::vector<std::string> argv{"/usr/bin/env",
-                                "LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99",
-                                "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
-                                "QUARNEL_FAULT_CALL=0",
-                                "QUARNEL_FAULT_LOG=" + log,
-                                op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
-                                "QUARNEL_RACE_CALL=" + std::to_string(k),
-                                "QUARNEL_RACE_PATH=" + folder + "/" + op.raced,
-                                std::string("QUARNEL_RACE_KIND=") + (swap == Swap::Fifo ? "fifo" : "link"),
-                                "QUARNEL_RACE_TARGET=" + RaceTarget(swap, folder),
-                                op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+  std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+                                       "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99",
+                                       "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
+                                       "QUARNEL_FAULT_CALL=0",
+                                       "QUARNEL_FAULT_LOG=" + log,
+                                       op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
+                                       "QUARNEL_RACE_CALL=" + std::to_string(k),
+                                       "QUARNEL_RACE_PATH=" + folder + "/" + op.raced,
+                                       std::string("QUARNEL_RACE_KIND=") + (swap == Swap::Fifo ? "fifo" : "link"),
+                                       "QUARNEL_RACE_TARGET=" + RaceTarget(swap, folder)};
+  std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
   for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
 
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = test::Spawn(argv, {in, out, errFd});
+  const pid_t pid = test::Spawn(argv, {in, out, errFd}, environment);
   ::close(in);
   ::close(out);
   ::close(errFd);

@@ -77,21 +77,18 @@ class SettingsSaveFailureTest : public ::testing::TestWithParam<FailCase> {
     const std::string log = records_.PathOf("fault.log");
     const std::string err = records_.PathOf("stderr");
     WriteBytes(settings, OldFile);
-    const std::vector<std::string> argv{"/usr/bin/env",
-                                        "LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                        "ASAN_OPTIONS=verify_asan_link_order=0",
-                                        "QUARNEL_FAULT_CALL=" + std::to_string(c.nth),
-                                        std::string("QUARNEL_FAULT_ONLY=") + c.only,
-                                        std::string("QUARNEL_FAULT_ERRNO=") + c.error,
-                                        std::string("QUARNEL_FAULT_PARTIAL=") + (c.partial ? "1" : "0"),
-                                        "QUARNEL_FAULT_LOG=" + log,
-                                        "QUARNEL_FAULT_WAIT_ARM=1",
-                                        QUARNEL_FAULT_PROBE,
-                                        "settings",
-                                        settings};
+    const std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+                                               "ASAN_OPTIONS=verify_asan_link_order=0",
+                                               "QUARNEL_FAULT_CALL=" + std::to_string(c.nth),
+                                               std::string("QUARNEL_FAULT_ONLY=") + c.only,
+                                               std::string("QUARNEL_FAULT_ERRNO=") + c.error,
+                                               std::string("QUARNEL_FAULT_PARTIAL=") + (c.partial ? "1" : "0"),
+                                               "QUARNEL_FAULT_LOG=" + log,
+                                               "QUARNEL_FAULT_WAIT_ARM=1"};
+    const std::vector<std::string> argv{QUARNEL_FAULT_PROBE, "settings", settings};
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = test::Spawn(argv, {in, in, errFd});
+    const pid_t pid = test::Spawn(argv, {in, in, errFd}, environment);
     ::close(in);
     ::close(errFd);
     Outcome run;

@@ -26,8 +26,10 @@ struct ChildOutcome {
 };
 
 // The wait status of pid once it ends; nothing when it is still running after seconds, in which case
-// pid is killed (with the process group it leads, if any) and reaped.
+// pid is killed (with the process group it leads, if any) and reaped. Nothing, too, for a child that
+// never started (pid -1): waitpid would take any other child for it.
 inline std::optional<int> WaitWithin(pid_t pid, double seconds) {
+  if (pid <= 0) return std::nullopt;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     int status = 0;

@@ -3,17 +3,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace quarnel::test {
 
-// The whole file; empty when it cannot be read.
+// The whole file; empty when it cannot be read. Read in blocks, not character by character: the tests'
+// own code is built unoptimised, where an iterator over the stream costs more than the code under test.
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 // Replaces the file's contents with bytes, making its folders first where they are missing. Failures
