@@ -25,3 +25,19 @@ function(quarnel_add_gtest program)
     set_tests_properties(${program} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
+
+# quarnel_add_gtest_halves(<program> <first> <filter> <second> LABELS <label>... TIMEOUT <seconds>)
+#
+# Registers one GoogleTest program as two CTest tests, <program>_<first> running the cases <filter>
+# matches and <program>_<second> the rest, so that `ctest -j` runs the two halves of a long program side
+# by side instead of waiting for it on one core. Both halves keep the program's labels and timeout.
+function(quarnel_add_gtest_halves program first filter second)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "TIMEOUT" "LABELS")
+  if(NOT arg_LABELS OR NOT arg_TIMEOUT)
+    message(FATAL_ERROR "quarnel_add_gtest_halves(${program}): LABELS and TIMEOUT are required")
+  endif()
+  add_test(NAME ${program}_${first} COMMAND ${program} --gtest_filter=${filter})
+  add_test(NAME ${program}_${second} COMMAND ${program} --gtest_filter=-${filter})
+  set_tests_properties(${program}_${first} ${program}_${second} PROPERTIES LABELS "${arg_LABELS}"
+                       TIMEOUT ${arg_TIMEOUT} COST ${arg_TIMEOUT})
+endfunction()
