@@ -12,7 +12,8 @@ namespace quarnel {
 
 inline void AttachExtractSrcForm(TQRNForm& mainWindow, TExtractSrcForm& extractWindow) {
   mainWindow.SetExtractSourceWindow(&extractWindow);
-  mainWindow.SetPayloadSizeProvider([&extractWindow] { return static_cast<std::int64_t>(extractWindow.payloadSize); });
+  mainWindow.SetPayloadSizeProvider(
+      [&extractWindow] { return static_cast<std::int64_t>(extractWindow.PayloadSize()); });
 }
 
 }  // namespace quarnel

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+#include "tests/support/TQRNFormTestAccess.h"
 #include "ui/main/TQRNForm.h"
 
 namespace quarnel {
@@ -43,16 +44,17 @@ class WindowHarness {
 void BM_DrawFrame(benchmark::State& bench) {
   WindowHarness harness;
   TQRNForm& form = *harness.form;
+  MatchState& state = TQRNFormTestAccess::State(form);
   // A busy frame: five marks, the status line, the statistics and the counter.
-  form.State().matchStarted = true;
-  form.State().xToMove = false;
-  form.State().showStats = true;
-  form.State().showFrames = true;
+  state.matchStarted = true;
+  state.xToMove = false;
+  state.display.showStats = true;
+  state.display.showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
-    PlaceMark(form.State().board, cell, mark);
+    PlaceMark(state.board, cell, mark);
   }
-  form.State().evalTotal = 123456;
-  form.State().evalMax = 55294;
+  state.evalTotal = 123456;
+  state.evalMax = 55294;
   for (auto _ : bench) form.DrawFrame();
   bench.counters["frames"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
@@ -63,15 +65,16 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_DrawFrameNewNumbers(benchmark::State& bench) {
   WindowHarness harness;
   TQRNForm& form = *harness.form;
-  form.State().matchStarted = true;
-  form.State().showStats = true;
-  form.State().showFrames = true;
+  MatchState& state = TQRNFormTestAccess::State(form);
+  state.matchStarted = true;
+  state.display.showStats = true;
+  state.display.showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
-    PlaceMark(form.State().board, cell, mark);
+    PlaceMark(state.board, cell, mark);
   }
   for (auto _ : bench) {
-    form.State().evalThisMove = (form.State().evalThisMove + 7919) % 60000;
-    form.State().evalTotal += form.State().evalThisMove;
+    state.evalThisMove = (state.evalThisMove + 7919) % 60000;
+    state.evalTotal += state.evalThisMove;
     form.DrawFrame();
   }
 }

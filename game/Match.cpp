@@ -38,10 +38,7 @@ void Match::StartMatch() {
   state_.matchStarted = true;
   state_.winner = -1;
   state_.moveCount = 0;
-  const DisplayOptions options = host_.CurrentDisplayOptions();
-  state_.showStats = options.showStats;
-  state_.delayOn = options.delayOn;
-  state_.showFrames = options.showFrames;
+  state_.display = host_.CurrentDisplayOptions();
   host_.DrawFrame();
   // Only the low 32 bits of the clock vary from game to game; that is all the generator keeps.
   random_.Seed(static_cast<std::uint32_t>(host_.CurrentTimeSeconds()));
@@ -62,7 +59,7 @@ void Match::RunTurnLoop() {
 
     state_.xToMove = false;
     host_.DrawFrame();
-    if (state_.delayOn) host_.SleepMs(MovePauseMs);
+    if (state_.display.delayOn) host_.SleepMs(MovePauseMs);
     host_.ProcessPendingEvents();
     if (state_.gameOver) return;
 
@@ -72,14 +69,14 @@ void Match::RunTurnLoop() {
 
     // The frame after O's move still announces O; X is announced by the next cycle's first frame.
     host_.DrawFrame();
-    if (state_.delayOn) host_.SleepMs(MovePauseMs);
+    if (state_.display.delayOn) host_.SleepMs(MovePauseMs);
     host_.ProcessPendingEvents();
     if (state_.gameOver) return;
   }
 
   // The game has a result; a stop during its last frame or pause changes nothing of it.
   host_.DrawFrame();
-  if (state_.delayOn) host_.SleepMs(ResultPauseMs);
+  if (state_.display.delayOn) host_.SleepMs(ResultPauseMs);
   host_.ProcessPendingEvents();
 }
 

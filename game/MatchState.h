@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/Board.h"
+#include "game/PlayerConfig.h"
 
 namespace quarnel {
 
@@ -15,9 +16,11 @@ struct MatchState {
   bool matchStarted = false;  // set by the first match, never cleared
   bool exiting = false;       // shutting down: nothing is drawn any more
   bool continuous = false;    // another game follows when one ends
-  bool showStats = false;     // copies of the display options, refreshed by each match start
-  bool delayOn = false;
-  bool showFrames = false;
+  // The display options in force for drawing and pausing. The person's choice lives in the window (its
+  // menu ticks, MatchHost::CurrentDisplayOptions); each match start copies it here whole, and the
+  // window's toggles copy the one they change at once. All off until then, whatever the menu shows: a
+  // fresh window draws no statistics even with Show Stats ticked.
+  DisplayOptions display{false, false, false};
   BoardWord board = 0;
   std::int32_t winner = -1;   // -1 none yet, 0 tie, 1 X won, 2 O won
   std::int32_t bestCell = 0;  // the cell of the last computer move

@@ -119,7 +119,7 @@ int Extract(int argc, char** argv, const std::string& destination) {
   DialogsOverride installed{dialogs};
   std::string lines;
   TExtractSrcForm form(SmallArchive(lines));
-  form.DestFileEdit->setText(QString::fromStdString(destination));
+  form.DestinationField()->setText(QString::fromStdString(destination));
   Arm();
   form.ExtractBtnClick();
   bool done = false;

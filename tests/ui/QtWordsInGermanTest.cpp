@@ -75,12 +75,12 @@ TEST_F(QtWordsInGerman, TheProgramsOwnCaptionsStayEnglish) {
   TBinToHexForm converter;
   TExtractSrcForm extractor(Payload{});
   EXPECT_EQ(converter.windowTitle(), "Binary to Hex to Binary File Converter");
-  EXPECT_EQ(converter.BrowseSrcBtn->text(), "&Bro&wse...");
-  EXPECT_EQ(converter.ConvertToHexBtn->text(), "Convert to &Hex");
-  EXPECT_EQ(converter.StopBtn->text(), "&Stop");
-  EXPECT_EQ(converter.Label4->text(), "He&x pairs per line:");
-  EXPECT_EQ(extractor.BrowseDestBtn->text(), "B&rowse...");
-  EXPECT_EQ(extractor.ExtractBtn->text(), "Extract &Now!");
+  EXPECT_EQ(converter.BrowseSourceButton()->text(), "&Bro&wse...");
+  EXPECT_EQ(converter.ToHexButton()->text(), "Convert to &Hex");
+  EXPECT_EQ(converter.StopButton()->text(), "&Stop");
+  EXPECT_EQ(converter.PairsCaption()->text(), "He&x pairs per line:");
+  EXPECT_EQ(extractor.BrowseDestinationButton()->text(), "B&rowse...");
+  EXPECT_EQ(extractor.ExtractButton()->text(), "Extract &Now!");
 }
 
 }  // namespace

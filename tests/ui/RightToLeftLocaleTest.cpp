@@ -84,12 +84,12 @@ TEST_F(RightToLeftLocale, TheMenuBarReadsFileToHelpFromTheLeftAtItsOwnPlaces) {
 TEST_F(RightToLeftLocale, TheSideWindowsAreDrawnAsWrittenWithTheDigitsZeroToNine) {
   TBinToHexForm converter;
   TExtractSrcForm extractor(Payload{});
-  EXPECT_EQ(converter.HexPairsCSpinEdit->text(), "25");
-  converter.HexPairsCSpinEdit->setEnabled(true);
+  EXPECT_EQ(converter.PairsPerLineBox()->text(), "25");
+  converter.PairsPerLineBox()->setEnabled(true);
   ExpectDrawnLeftToRight(converter);
   ExpectDrawnLeftToRight(extractor);
-  EXPECT_EQ(extractor.BrowseDestBtn->text(), "B&rowse...");
-  EXPECT_EQ(extractor.ExtractBtn->text(), "Extract &Now!");
+  EXPECT_EQ(extractor.BrowseDestinationButton()->text(), "B&rowse...");
+  EXPECT_EQ(extractor.ExtractButton()->text(), "Extract &Now!");
 }
 
 TEST_F(RightToLeftLocale, QtsFileDialogReadsAsItsWordsWhileTheProgramsBoxesStayAsWritten) {

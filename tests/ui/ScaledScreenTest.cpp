@@ -129,8 +129,8 @@ TEST_F(ScaledScreenTest, ALabelsLastLetterStaysClearOfItsField) {
   const QImage shot = converter->grab().toImage();
   ASSERT_NEAR(shot.devicePixelRatio(), ratio, 0.01);
   const std::pair<QLabel*, QWidget*> pairs[] = {
-      {converter->Label4, static_cast<QWidget*>(converter->HexPairsCSpinEdit)},
-      {converter->Label7, static_cast<QWidget*>(converter->ProgressEdit)}};
+      {converter->PairsCaption(), static_cast<QWidget*>(converter->PairsPerLineBox())},
+      {converter->ProgressCaption(), static_cast<QWidget*>(converter->ProgressField())}};
   for (const auto& [label, field] : pairs) {
     SCOPED_TRACE(label->text().toStdString());
     const int fieldLeft = static_cast<int>(std::floor(field->x() * ratio));

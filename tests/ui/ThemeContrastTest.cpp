@@ -192,32 +192,32 @@ class ThemeContrast : public ::testing::TestWithParam<Theme> {
 
 TEST_P(ThemeContrast, EveryCaptionOfTheConverterReadsAtFourToOne) {
   TBinToHexForm f;
-  f.SrcFileEdit->setText(QStringLiteral("/home/user/photo.jpg"));
-  f.DestFileEdit->setText(QStringLiteral("/home/user/photo.jpg.hex.txt"));
-  f.ProgressEdit->setText(QStringLiteral("Process completed - 1234 bytes"));
+  f.SourceField()->setText(QStringLiteral("/home/user/photo.jpg"));
+  f.DestinationField()->setText(QStringLiteral("/home/user/photo.jpg.hex.txt"));
+  f.ProgressField()->setText(QStringLiteral("Process completed - 1234 bytes"));
   const QColor White(255, 255, 255), LightBlue(34, 170, 238), Black(0, 0, 0), Red(255, 0, 0), Green(0, 128, 0);
-  Measure(f, {{"Label1", f.Label1, LightBlue},
-              {"Label2", f.Label2, White},
-              {"SrcFileEdit", f.SrcFileEdit, White},
-              {"BrowseSrcBtn", f.BrowseSrcBtn, Black},
-              {"Label3", f.Label3, White},
-              {"DestFileEdit", f.DestFileEdit, White},
-              {"BrowseDestBtn", f.BrowseDestBtn, Black},
-              {"Label4", f.Label4, White},
-              {"HexPairsCSpinEdit", f.HexPairsCSpinEdit, White},
-              {"Label5", f.Label5, White},
-              {"Label6", f.Label6, Red},
-              {"ConvertToHexBtn", f.ConvertToHexBtn, Green},
-              {"Label8", f.Label8, LightBlue},
-              {"ConvertToBinBtn", f.ConvertToBinBtn, Green},
-              {"Label7", f.Label7, White},
-              {"ProgressEdit", f.ProgressEdit, LightBlue},
-              {"StopBtn", f.StopBtn, Red}});
+  Measure(f, {{"Label1", f.IntroductionLabel(), LightBlue},
+              {"Label2", f.SourceCaption(), White},
+              {"SrcFileEdit", f.SourceField(), White},
+              {"BrowseSrcBtn", f.BrowseSourceButton(), Black},
+              {"Label3", f.DestinationCaption(), White},
+              {"DestFileEdit", f.DestinationField(), White},
+              {"BrowseDestBtn", f.BrowseDestinationButton(), Black},
+              {"Label4", f.PairsCaption(), White},
+              {"HexPairsCSpinEdit", f.PairsPerLineBox(), White},
+              {"Label5", f.PairsNote(), White},
+              {"Label6", f.NameNote(), Red},
+              {"ConvertToHexBtn", f.ToHexButton(), Green},
+              {"Label8", f.SizeNote(), LightBlue},
+              {"ConvertToBinBtn", f.ToBinaryButton(), Green},
+              {"Label7", f.ProgressCaption(), White},
+              {"ProgressEdit", f.ProgressField(), LightBlue},
+              {"StopBtn", f.StopButton(), Red}});
 }
 
 TEST_P(ThemeContrast, TheSpinBoxArrowsStandOutFromTheirFaceAtThreeToOne) {
   TBinToHexForm f;
-  QSpinBox& spin = *f.HexPairsCSpinEdit;
+  QSpinBox& spin = *f.PairsPerLineBox();
   spin.setEnabled(true);  // at 25 both arrows can step
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -246,10 +246,10 @@ TEST_P(ThemeContrast, TheSpinBoxArrowsStandOutFromTheirFaceAtThreeToOne) {
 
 TEST_P(ThemeContrast, EveryCaptionOfTheExtractionWindowReadsAtFourToOne) {
   TExtractSrcForm f(Payload{});
-  Measure(f, {{"Label3", f.Label3, QColor(255, 255, 255)},
-              {"DestFileEdit", f.DestFileEdit, QColor(255, 255, 255)},
-              {"BrowseDestBtn", f.BrowseDestBtn, QColor(0, 0, 0)},
-              {"ExtractBtn", f.ExtractBtn, QColor(0, 128, 0)}});
+  Measure(f, {{"Label3", f.DestinationCaption(), QColor(255, 255, 255)},
+              {"DestFileEdit", f.DestinationField(), QColor(255, 255, 255)},
+              {"BrowseDestBtn", f.BrowseDestinationButton(), QColor(0, 0, 0)},
+              {"ExtractBtn", f.ExtractButton(), QColor(0, 128, 0)}});
 }
 
 TEST_P(ThemeContrast, TheMainWindowsMenusFollowTheTheme) {

@@ -78,8 +78,47 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   std::string ProgressText() const;
   WindowTexts::Colour ProgressColour() const;
 
-  // Controls and dialogs. The window owns the controls (Qt parents); the dialogs are the settings
-  // the next run of each file dialog opens with.
+  // The controls by what they do. The window owns them (Qt parents); tests and the other windows may
+  // drive them as a person would, by clicking and typing.
+  QLineEdit* SourceField() const { return SrcFileEdit; }
+  QLineEdit* DestinationField() const { return DestFileEdit; }
+  QLineEdit* ProgressField() const { return ProgressEdit; }
+  QSpinBox* PairsPerLineBox() const { return HexPairsCSpinEdit; }
+  QPushButton* BrowseSourceButton() const { return BrowseSrcBtn; }
+  QPushButton* BrowseDestinationButton() const { return BrowseDestBtn; }
+  QPushButton* ToHexButton() const { return ConvertToHexBtn; }
+  QPushButton* ToBinaryButton() const { return ConvertToBinBtn; }
+  QPushButton* StopButton() const { return StopBtn; }
+  // The texts, top to bottom: the introduction, the fields' captions and the notes.
+  QLabel* IntroductionLabel() const { return Label1; }
+  QLabel* SourceCaption() const { return Label2; }
+  QLabel* DestinationCaption() const { return Label3; }
+  QLabel* PairsCaption() const { return Label4; }
+  QLabel* PairsNote() const { return Label5; }
+  QLabel* NameNote() const { return Label6; }
+  QLabel* SizeNote() const { return Label8; }
+  QLabel* ProgressCaption() const { return Label7; }
+  // What the next run of each file dialog opens with.
+  const FileDialogRequest& SourceDialog() const { return OpenDlg; }
+  const FileDialogRequest& DestinationDialog() const { return SaveDlg; }
+  // Whether the next conversion asks before it replaces an existing destination.
+  bool ConfirmsOverwrite() const { return confirmOverwrite; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // While a conversion runs: notes a request to end the program. The conversion runs on to its end
+  // (a file is never left cut short by File, Exit); only a write waiting on a reader gives up for it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Steps of the constructor: every control at its fixed place, the Tab key's order, the buttons'
+  // handlers.
+  void BuildControls();
+  void SetTabOrder();
+  void ConnectHandlers();
+
+  // The controls under the window's form names, and the settings the next run of each file dialog
+  // opens with.
   QLineEdit* SrcFileEdit = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -107,19 +146,6 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   // the dialog takes for a new name).
   bool confirmOverwrite = false;
   std::string hexHeader;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  // While a conversion runs: notes a request to end the program. The conversion runs on to its end
-  // (a file is never left cut short by File, Exit); only a write waiting on a reader gives up for it.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  // Steps of the constructor: every control at its fixed place, the Tab key's order, the buttons'
-  // handlers.
-  void BuildControls();
-  void SetTabOrder();
-  void ConnectHandlers();
 
   bool shownBefore_ = false;
   // The application was asked to end while a conversion ran.

@@ -56,17 +56,16 @@ void ShowBoxOf(ConversionOutcome outcome, const std::string& path) {
 // destination field.
 class ExtractQuestions final : public DestinationQuestions {
  public:
-  explicit ExtractQuestions(TExtractSrcForm& form) : form_(form) {}
+  ExtractQuestions(TExtractSrcForm::SaveDialog& dialog, QLineEdit& field) : dialog_(dialog), field_(field) {}
   MessageResult AskToReplace(const std::string& path) override {
     return CurrentDialogs().ShowMessage(OverwriteQuestion(path), MessageKind::Error, MessageButtons::YesNoCancel);
   }
-  std::optional<std::string> RunSaveDialog() override { return form_.SaveDlg.Execute(); }
-  void SetDestinationText(const std::string& path) override {
-    form_.DestFileEdit->setText(QString::fromStdString(path));
-  }
+  std::optional<std::string> RunSaveDialog() override { return dialog_.Execute(); }
+  void SetDestinationText(const std::string& path) override { field_.setText(QString::fromStdString(path)); }
 
  private:
-  TExtractSrcForm& form_;
+  TExtractSrcForm::SaveDialog& dialog_;
+  QLineEdit& field_;
 };
 
 }  // namespace
@@ -152,7 +151,7 @@ void TExtractSrcForm::ExtractBtnClick(QObject*) {
   std::string path = DestFileEdit->text().toStdString();
 
   // There is no source to compare with: the only refusal is the person's.
-  ExtractQuestions questions(*this);
+  ExtractQuestions questions(SaveDlg, *DestFileEdit);
   if (ConfirmReplace(questions, {}, path)) {
     ShowBoxOf(ConversionOutcome::Declined, path);
     return;

@@ -42,20 +42,17 @@ class TExtractSrcForm final : public QWidget {
   void BrowseDestBtnClick(QObject* Sender = nullptr);
   void ExtractBtnClick(QObject* Sender = nullptr);
 
-  // Controls, in their declaration order, then the payload's hex lines. Those are no widget's text: they
-  // already sit in the program's read-only data, so payloadLines refers to them there and nothing ever
-  // shows them.
-  QLineEdit* DestFileEdit = nullptr;
-  QLabel* Label3 = nullptr;
-  QPushButton* BrowseDestBtn = nullptr;
-  SaveDialog SaveDlg;
-  QPushButton* ExtractBtn = nullptr;
-  std::string_view payloadLines;
-
+  // The controls by what they do. The window owns them (Qt parents); tests drive them as a person would.
+  QLineEdit* DestinationField() const { return DestFileEdit; }
+  QLabel* DestinationCaption() const { return Label3; }
+  QPushButton* BrowseDestinationButton() const { return BrowseDestBtn; }
+  QPushButton* ExtractButton() const { return ExtractBtn; }
+  // What the next run of the save dialog opens with.
+  const SaveDialog& DestinationDialog() const { return SaveDlg; }
   // The archive's byte count; 3 or less means there is nothing to extract.
-  std::int32_t payloadSize = 0;
+  std::int32_t PayloadSize() const { return payloadSize; }
   // The digits being decoded during an extraction (one payload line at a time); empty otherwise.
-  std::string payloadHex;
+  const std::string& HexBeingDecoded() const { return payloadHex; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +62,18 @@ class TExtractSrcForm final : public QWidget {
  private:
   // Steps of an extraction once the destination is open: decode into a buffer, write, close.
   void WritePayload(BinaryFileWriter& file);
+
+  // Controls under the window's form names, in their declaration order, then the payload's hex lines.
+  // Those are no widget's text: they already sit in the program's read-only data, so payloadLines refers
+  // to them there and nothing ever shows them.
+  QLineEdit* DestFileEdit = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* BrowseDestBtn = nullptr;
+  SaveDialog SaveDlg;
+  QPushButton* ExtractBtn = nullptr;
+  std::string_view payloadLines;
+  std::int32_t payloadSize = 0;
+  std::string payloadHex;
 
   bool shownBefore_ = false;
   bool endRequested_ = false;

@@ -46,7 +46,7 @@ QString BoardSpeech::Description(const MatchState& state) {
       text += QString::number(digit) + QStringLiteral(" ") + MarkWord(MarkAt(state.board, cell));
     }
   }
-  if (state.showStats) {
+  if (state.display.showStats) {
     for (const StatisticLine& line : StatisticLines) {
       text += QStringLiteral("\n") + QString::fromLatin1(line.label) + QString::number(state.*line.value);
     }
@@ -57,10 +57,10 @@ QString BoardSpeech::Description(const MatchState& state) {
 bool BoardSpeech::SaysTheSame(const MatchState& state) const {
   const MatchState& said = *said_;
   if (said.board != state.board || said.winner != state.winner || said.matchStarted != state.matchStarted ||
-      said.xToMove != state.xToMove || said.showStats != state.showStats) {
+      said.xToMove != state.xToMove || said.display.showStats != state.display.showStats) {
     return false;
   }
-  if (state.showStats) {
+  if (state.display.showStats) {
     for (const StatisticLine& line : StatisticLines) {
       if (said.*line.value != state.*line.value) return false;
     }

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/main/TQRNForm.h"
+#include <utility>
 
 namespace quarnel {
 
@@ -33,7 +33,7 @@ QAccessibleInterface* BoardAccessibleFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-BoardView::BoardView(TQRNForm& form) : QWidget(&form), form_(form) {
+BoardView::BoardView(QWidget& parent, Handlers handlers) : QWidget(&parent), handlers_(std::move(handlers)) {
   [[maybe_unused]] static const bool factoryInstalled = [] {
     QAccessible::installFactory(&BoardAccessibleFactory);
     return true;
@@ -51,17 +51,15 @@ BoardView::BoardView(TQRNForm& form) : QWidget(&form), form_(form) {
 
 void BoardView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  form_.PaintClientArea(painter);
+  handlers_.paint(painter);
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  form_.FormMouseMove(&form_, event->modifiers(), at.x(), at.y());
+  handlers_.pointerMoved(event->modifiers(), event->position().toPoint());
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  form_.FormMouseUp(&form_, event->button(), event->modifiers(), at.x(), at.y());
+  handlers_.pointerReleased(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 }  // namespace quarnel

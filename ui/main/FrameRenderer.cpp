@@ -68,8 +68,8 @@ void FrameRenderer::Draw(const MatchState& state, std::int32_t framesDrawn, QSiz
     if (mark == OMark) painter.drawImage(cells_[cell].ToQRect(), oPicture_);
   }
   DrawStatus(painter, state, opaque);
-  if (state.showStats) DrawStatistics(painter, state, size.height(), opaque);
-  if (state.showFrames) {
+  if (state.display.showStats) DrawStatistics(painter, state, size.height(), opaque);
+  if (state.display.showFrames) {
     text_.DrawLabelled(painter, font8_, CounterAt.x(), CounterAt.y(), QString::fromLatin1(FramesDrawnLabel),
                        framesDrawn, CounterInk, opaque);
   }

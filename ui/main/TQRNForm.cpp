@@ -22,7 +22,12 @@ TQRNForm::TQRNForm(std::string settingsPath, QWidget* parent)
       settingsPath_(std::move(settingsPath)) {
   // The window from its layout: caption, black fixed-size client area below the menu bar, menus.
   setWindowTitle(QString::fromLatin1(Caption));
-  view_ = new BoardView(*this);
+  view_ = new BoardView(*this,
+                        {[this](QPainter& painter) { PaintClientArea(painter); },
+                         [this](Qt::KeyboardModifiers shift, QPoint at) { FormMouseMove(this, shift, at.x(), at.y()); },
+                         [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at) {
+                           FormMouseUp(this, button, shift, at.x(), at.y());
+                         }});
   view_->setFixedSize(ClientWidth, ClientHeight);
   setCentralWidget(view_);
   view_->setFocus();

@@ -133,19 +133,13 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   const FrameRenderer& Renderer() const { return renderer_; }
   // Whether the exit sequence has released the renderer's backBuffer and gridBitmap.
   bool ImagesReleased() const { return renderer_.Released(); }
-  // For the client area's paint event only: shows the last frame; queues FormPaint unless DrawFrame
-  // itself asked for this paint.
-  void PaintClientArea(QPainter& painter);
-  Match& CurrentMatch() { return match_; }
 
   // The About box text.
   static std::string AboutText();
 
-  // The window's records. The match flow, the menu commands and the pointer handlers write the match,
-  // and the renderer draws it; tests arrange and read them here.
-  MatchState& State() { return state_; }
+  // The window's records, to read. Only the match flow, the menu commands and the pointer handlers
+  // write the match, and only DrawFrame the frames.
   const MatchState& State() const { return state_; }
-  FrameState& Frames() { return frames_; }
   const FrameState& Frames() const { return frames_; }
   const BoardLayout& Board() const { return board_; }
   const MainMenu& Menu() const { return menu_; }
@@ -156,6 +150,13 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Tests and benchmarks arrange the records (a frame to draw, a match half played) and read the match
+  // flow's nesting through it (tests/support/TQRNFormTestAccess.h); the program never does.
+  friend class TQRNFormTestAccess;
+
+  // For the client area's paint event only: shows the last frame; queues FormPaint unless DrawFrame
+  // itself asked for this paint.
+  void PaintClientArea(QPainter& painter);
   void BuildMenus();
   void BuildKeys();
   void LoadSettings();

@@ -141,23 +141,23 @@ void TQRNForm::SmartAlec2Click(QObject*) {
 void TQRNForm::DelayNormal1Click(QObject*) {
   ticks_.Set(menu_.DelayNormal1, true);
   ticks_.Set(menu_.DelayNone1, false);
-  state_.delayOn = ticks_.Ticked(menu_.DelayNormal1);
+  state_.display.delayOn = ticks_.Ticked(menu_.DelayNormal1);
 }
 
 void TQRNForm::DelayNone1Click(QObject*) {
   ticks_.Set(menu_.DelayNormal1, false);
   ticks_.Set(menu_.DelayNone1, true);
-  state_.delayOn = ticks_.Ticked(menu_.DelayNormal1);
+  state_.display.delayOn = ticks_.Ticked(menu_.DelayNormal1);
 }
 
 void TQRNForm::ShowStats1Click(QObject*) {
   ticks_.Invert(menu_.ShowStats1);
-  state_.showStats = ticks_.Ticked(menu_.ShowStats1);
+  state_.display.showStats = ticks_.Ticked(menu_.ShowStats1);
 }
 
 void TQRNForm::ShowFramesDrawn1Click(QObject*) {
   ticks_.Invert(menu_.ShowFramesDrawn1);
-  state_.showFrames = ticks_.Ticked(menu_.ShowFramesDrawn1);
+  state_.display.showFrames = ticks_.Ticked(menu_.ShowFramesDrawn1);
 }
 
 void TQRNForm::SaveConfigOnExit1Click(QObject*) { ticks_.Invert(menu_.SaveConfigOnExit1); }

@@ -37,19 +37,19 @@ TEST_P(ConverterCaseBlindTest, TheSourceInOtherLettersIsRefusedAndKept) {
   ChooseSource(fat.PathOf("Src.bin"));
   ChooseDestination(fat.PathOf("src.bin"));
   TakeTexts();
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_EQ(TakeTexts(), std::vector<std::string>{"Source and destination are the same file:\n\n" +
                                                   fat.PathOf("src.bin") + "\n\nConversion aborted."});
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(), "Process aborted. Destination is the source file.");
+  EXPECT_EQ(form->ProgressField()->text().toStdString(), "Process aborted. Destination is the source file.");
   EXPECT_EQ(ReadBytes(fat.PathOf("Src.bin")), "the source bytes");
 
   // to-bin of DATA.BIN, whose name line proposes data.bin beside it.
   ChooseSource(fat.PathOf("DATA.BIN"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), fat.PathOf("data.bin"));
-  form->ConvertToBinBtn->click();
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), fat.PathOf("data.bin"));
+  form->ToBinaryButton()->click();
   EXPECT_EQ(TakeTexts(), std::vector<std::string>{"Source and destination are the same file:\n\n" +
                                                   fat.PathOf("data.bin") + "\n\nConversion aborted."});
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(), "Process aborted. Destination is the source file.");
+  EXPECT_EQ(form->ProgressField()->text().toStdString(), "Process aborted. Destination is the source file.");
   EXPECT_EQ(ReadBytes(fat.PathOf("DATA.BIN")), hex);
   EXPECT_EQ(NamesIn(fat.PathOf("")), (std::set<std::string>{"Src.bin", "DATA.BIN"}));
 }

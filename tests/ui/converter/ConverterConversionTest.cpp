@@ -35,7 +35,7 @@ TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
     whileConverting = Enabled();
     cursorWhileConverting = ScreenCursor();
   };
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_EQ(whileConverting, ConvertingState());
   EXPECT_EQ(cursorWhileConverting, CursorShape::Busy);
   EXPECT_EQ(ScreenCursor(), CursorShape::Default);
@@ -43,15 +43,15 @@ TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
 
   ChooseSource(PathOf("data.hex.txt"));
   EXPECT_EQ(Enabled(), HexFileState());
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), binary);
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), binary);
 
   // Hex-to-binary has no progress point below 31,068 lines; the state shows in the overwrite question.
   std::set<std::string> whileAsking;
   dialogs.onShow = [&](const ShownDialog&) { whileAsking = Enabled(); };
   dialogs.AnswerMessage(MessageResult::Yes);
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
   EXPECT_EQ(whileAsking, ConvertingState());
-  EXPECT_EQ(form->ProgressEdit->text(), "Process completed - Lines converted: 42 - Bin bytes written: 1000");
+  EXPECT_EQ(form->ProgressField()->text(), "Process completed - Lines converted: 42 - Bin bytes written: 1000");
   // After a conversion the spin edit is on, whatever the source.
   std::set<std::string> afterHexToBin = HexFileState();
   afterHexToBin.insert("HexPairsCSpinEdit");
@@ -61,21 +61,21 @@ TEST_F(ConversionTest, EnabledStatesThroughTheWholeLifecycle) {
 TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
   const std::string original = RandomBytes(1'000'000);
   ChooseSource(Write("big.bin", original));
-  form->HexPairsCSpinEdit->setValue(40);
+  form->PairsPerLineBox()->setValue(40);
   // A person clicks Stop while the third progress point lets events through; a click on the disabled
   // source Browse button at the same time does nothing.
   form->onPump = [&](int pump) {
     if (pump == 3) {
-      PostClick(form->BrowseSrcBtn);
-      PostClick(form->StopBtn);
+      PostClick(form->BrowseSourceButton());
+      PostClick(form->StopButton());
     }
   };
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
 
   EXPECT_EQ(form->progressAtPumps, (std::vector<std::string>{"", std::string(10, '-'), std::string(20, '-')}));
-  EXPECT_EQ(form->ProgressEdit->text(), "20% - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressField()->text(), "20% - Process cancelled by user.");
   EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
-  EXPECT_TRUE(form->stopRequested);
+  EXPECT_TRUE(form->StopRequested());
   EXPECT_EQ(dialogs.Shown().size(), 1u);  // the one OpenDlg of ChooseSource
   EXPECT_EQ(Enabled(), OtherFileState());
 
@@ -86,9 +86,9 @@ TEST_F(ConversionTest, StopDuringBinaryToHexEndsAtThatProgressPoint) {
   // The next conversion clears the request and runs to its end.
   form->onPump = nullptr;
   dialogs.AnswerMessage(MessageResult::Yes);
-  form->ConvertToHexBtn->click();
-  EXPECT_FALSE(form->stopRequested);
-  EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+  form->ToHexButton()->click();
+  EXPECT_FALSE(form->StopRequested());
+  EXPECT_EQ(form->ProgressField()->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
 }
 
 // The program asked to end (File, Exit in the main window) while a conversion to a file runs: the
@@ -108,17 +108,17 @@ TEST_F(ConversionTest, RequestToEndTheProgramLetsTheConversionRunToItsEnd) {
       QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     }
   };
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   QCoreApplication::instance()->removeEventFilter(&swallow);
 
   EXPECT_EQ(form->progressAtPumps.size(), 10u);
-  EXPECT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
+  EXPECT_EQ(form->ProgressField()->text(), "100% - Process completed. Hex bytes written: 2000000 (correct count)");
   const std::string hex = ReadBytes(PathOf("big.hex.txt"));
   EXPECT_EQ(hex.substr(hex.size() - 4), "\r\nZZ");
   // The same conversion undisturbed, for comparison.
   form->onPump = nullptr;
   ChooseDestination(PathOf("calm.hex.txt"));
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_TRUE(ReadBytes(PathOf("calm.hex.txt")) == hex) << "not the whole conversion";
 }
 
@@ -126,17 +126,17 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   // One pair a line: 100,000 pair lines pass progress points at lines 31,068, 62,136 and 93,204.
   const std::string original = RandomBytes(100'000);
   ChooseSource(Write("lines.bin", original));
-  form->HexPairsCSpinEdit->setValue(1);
-  form->ConvertToHexBtn->click();
-  ASSERT_EQ(form->ProgressEdit->text(), "100% - Process completed. Hex bytes written: 200000 (correct count)");
+  form->PairsPerLineBox()->setValue(1);
+  form->ToHexButton()->click();
+  ASSERT_EQ(form->ProgressField()->text(), "100% - Process completed. Hex bytes written: 200000 (correct count)");
   std::filesystem::rename(PathOf("lines.bin"), PathOf("original.bin"));
 
   ChooseSource(PathOf("lines.hex.txt"));
   form->progressAtPumps.clear();
   form->onPump = [&](int pump) {
-    if (pump == 2) PostClick(form->StopBtn);
+    if (pump == 2) PostClick(form->StopButton());
   };
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
 
   auto pairAt = [&](std::size_t line) {
     static const char digits[] = "0123456789ABCDEF";
@@ -146,7 +146,7 @@ TEST_F(ConversionTest, StopDuringHexToBinaryEndsAtThatProgressPoint) {
   ASSERT_EQ(form->progressAtPumps.size(), 2u);
   EXPECT_EQ(form->progressAtPumps[0], "Processing line: 31068 - Value: " + pairAt(31068));
   EXPECT_EQ(form->progressAtPumps[1], "Processing line: 62136 - Value: " + pairAt(62136));
-  EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 62136 - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressField()->text(), "Processing line: 62136 - Process cancelled by user.");
   EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
   // Fewer bytes than one whole work-buffer load were decoded: nothing reached the file.
   EXPECT_EQ(ReadBytes(PathOf("lines.bin")), "");
@@ -164,12 +164,12 @@ TEST_F(ConversionTest, StopInsideOneLongLineEndsTheConversionThere) {
   ChooseSource(Write("long.hex.txt", Header + "\r\nlong.bin\r\n" + line + "\r\nZZ"));
   form->progressAtPumps.clear();
   form->onPump = [&](int pump) {
-    if (pump == 1) PostClick(form->StopBtn);
+    if (pump == 1) PostClick(form->StopButton());
   };
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
   ASSERT_EQ(form->progressAtPumps.size(), 1u);
   EXPECT_EQ(form->progressAtPumps[0], "Processing line: 3 - Value: " + line.substr(0, 10'002));
-  EXPECT_EQ(form->ProgressEdit->text(), "Processing line: 3 - Process cancelled by user.");
+  EXPECT_EQ(form->ProgressField()->text(), "Processing line: 3 - Process cancelled by user.");
   EXPECT_EQ(form->ProgressColour(), WindowTexts::BusyColour);
   EXPECT_EQ(ReadBytes(PathOf("long.bin")), std::string(500'000, '\xCC'));
 }
@@ -179,20 +179,20 @@ TEST_F(ConversionTest, DestinationChosenInSaveDialogIsNotAskedAboutAgainUntilANe
   const std::string existing = Write("taken.txt", "keep?");
   ChooseSource(source);
   ChooseDestination(existing);  // SaveDlg itself has asked
-  EXPECT_FALSE(form->confirmOverwrite);
+  EXPECT_FALSE(form->ConfirmsOverwrite());
 
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_FALSE(AskedYesNoCancel());
   EXPECT_EQ(ReadBytes(existing), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 
   // Browsing a source, even the same one, brings the question back.
   ChooseSource(source);
-  EXPECT_TRUE(form->confirmOverwrite);
+  EXPECT_TRUE(form->ConfirmsOverwrite());
   ChooseDestination(existing);
   ChooseSource(source);
   Write("photo.hex.txt", "old");
   dialogs.AnswerMessage(MessageResult::Yes);
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   ASSERT_TRUE(AskedYesNoCancel());
   EXPECT_EQ(dialogs.Texts().back(),
             "Destination file already exists:\n\n" + PathOf("photo.hex.txt") + "\n\nOverwrite this file?");
@@ -207,9 +207,9 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   // Hidden: the field keeps its text, the conversion still writes to the chosen name.
   dialogs.AnswerMessage(MessageResult::No);
   dialogs.AnswerFile(PathOf("hidden.hex.txt"));
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_EQ(dialogs.Shown().back().request.initialName, PathOf("photo.hex.txt"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("photo.hex.txt"));
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("photo.hex.txt"));
   EXPECT_EQ(ReadBytes(PathOf("hidden.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
   EXPECT_EQ(ReadBytes(PathOf("photo.hex.txt")), "old");
 
@@ -217,8 +217,8 @@ TEST_F(ConversionTest, AnotherNameChosenAtTheOverwriteQuestionShowsInTheDestinat
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   dialogs.AnswerMessage(MessageResult::No);
   dialogs.AnswerFile(PathOf("shown.hex.txt"));
-  form->ConvertToHexBtn->click();
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("shown.hex.txt"));
+  form->ToHexButton()->click();
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("shown.hex.txt"));
   EXPECT_EQ(ReadBytes(PathOf("shown.hex.txt")), Header + "\r\nphoto.jpg\r\n4A464946\r\nZZ");
 }
 
@@ -242,13 +242,13 @@ TEST_P(DanglingLinkTest, ChosenInTheSaveDialogItIsAskedAboutNotWrittenThrough) {
   }
   TakeTexts();
   dialogs.AnswerMessage(MessageResult::Cancel);
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
 
   const std::vector<std::string> texts = TakeTexts();
   // The question about the link, then the plain box of the Cancel.
   ASSERT_GE(texts.size(), 2u) << "no question about the link";
   EXPECT_EQ(texts[texts.size() - 2], "Destination file already exists:\n\n" + link + "\n\nOverwrite this file?");
-  EXPECT_EQ(form->ProgressEdit->text(), "Conversion aborted by user.");
+  EXPECT_EQ(form->ProgressField()->text(), "Conversion aborted by user.");
   EXPECT_FALSE(std::filesystem::exists(target)) << "written through the link without a question";
   EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
@@ -285,11 +285,11 @@ TEST_P(OutcomeTest, ProgressFieldTellsTheOutcomeInItsColour) {
   const OutcomeCase& c = GetParam();
   ChooseSource(Write(c.source, c.content));
   if (c.prepare) c.prepare(*this);
-  (c.toBinary ? form->ConvertToBinBtn : form->ConvertToHexBtn)->click();
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(), c.progress);
+  (c.toBinary ? form->ToBinaryButton() : form->ToHexButton())->click();
+  EXPECT_EQ(form->ProgressField()->text().toStdString(), c.progress);
   EXPECT_EQ(form->ProgressColour(), c.colour);
-  EXPECT_FALSE(form->StopBtn->isEnabled());
-  EXPECT_TRUE(form->BrowseSrcBtn->isEnabled());
+  EXPECT_FALSE(form->StopButton()->isEnabled());
+  EXPECT_TRUE(form->BrowseSourceButton()->isEnabled());
   EXPECT_EQ(ScreenCursor(), CursorShape::Default);
 }
 
@@ -350,19 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConversionTest, ProgressFieldBehindTheOutcomeBox) {
   std::vector<std::string> behind;
   dialogs.onShow = [&](const ShownDialog& shown) {
-    if (shown.type == ShownDialog::Type::Message) behind.push_back(form->ProgressEdit->text().toStdString());
+    if (shown.type == ShownDialog::Type::Message) behind.push_back(form->ProgressField()->text().toStdString());
   };
   ChooseSource(Write("odd.hex.txt", Header + "\r\nodd.bin\r\n4869\r\r\nABC\r\nZZ"));
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
   EXPECT_EQ(behind, std::vector<std::string>{
                         "Error - Process cancelled. Invalid hex pairs encountered at line: 4 - Line value: ABC"});
 
   behind.clear();
   ChooseSource(Write("hi.hex.txt", Header + "\r\nhi.bin\r\nZZ"));
   Write("hi.hex.txt", "KVR_Hex1.1\r\nhi.bin\r\nZZ");
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
   EXPECT_EQ(behind, std::vector<std::string>{"Preparing to convert..."});
-  EXPECT_EQ(form->ProgressEdit->text(), "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
+  EXPECT_EQ(form->ProgressField()->text(), "Preparing to convert... - Process stopped. Invalid or corrupt hex file.");
 }
 
 TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
@@ -371,9 +371,9 @@ TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
   ASSERT_EQ(original.size(), 1'000'000u);
   const std::string binary = Write("tool.bin", original);
   ChooseSource(binary);
-  form->HexPairsCSpinEdit->setValue(37);
-  form->ConvertToHexBtn->click();
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(),
+  form->PairsPerLineBox()->setValue(37);
+  form->ToHexButton()->click();
+  EXPECT_EQ(form->ProgressField()->text().toStdString(),
             "100% - Process completed. Hex bytes written: " + std::to_string(2 * original.size()) + " (correct count)");
   const std::string hex = ReadBytes(PathOf("tool.hex.txt"));
   EXPECT_EQ(hex.substr(0, 12 + 10), Header + "\r\ntool.bin\r\n");
@@ -381,10 +381,10 @@ TEST_F(ConversionTest, RealBinaryFileRoundTripsThroughBothButtonsByteForByte) {
 
   std::filesystem::rename(binary, PathOf("original.bin"));
   ChooseSource(PathOf("tool.hex.txt"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), binary);
-  form->ConvertToBinBtn->click();
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), binary);
+  form->ToBinaryButton()->click();
   const std::size_t pairLines = (original.size() + 36) / 37;
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(),
+  EXPECT_EQ(form->ProgressField()->text().toStdString(),
             "Process completed - Lines converted: " + std::to_string(pairLines + 2) +
                 " - Bin bytes written: " + std::to_string(original.size()));
   EXPECT_TRUE(ReadBytes(binary) == original) << "restored file differs from the original";

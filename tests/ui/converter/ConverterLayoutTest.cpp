@@ -83,23 +83,23 @@ struct Placed {
 
 std::vector<Placed> Controls(const TBinToHexForm& f) {
   return {
-      {"Label1", f.Label1, {8, 8, 433, 33}, LightBlue, true},
-      {"Label2", f.Label2, {8, 56, 107, 13}, White, true},
-      {"SrcFileEdit", f.SrcFileEdit, {8, 72, 361, 21}, White, true},
-      {"BrowseSrcBtn", f.BrowseSrcBtn, {373, 70, 68, 25}, Black, true},
-      {"Label3", f.Label3, {8, 104, 126, 13}, White, true},
-      {"DestFileEdit", f.DestFileEdit, {8, 120, 361, 21}, White, true},
-      {"BrowseDestBtn", f.BrowseDestBtn, {373, 118, 68, 25}, Black, false},
-      {"Label4", f.Label4, {8, 147, 84, 13}, White, true},
-      {"HexPairsCSpinEdit", f.HexPairsCSpinEdit, {96, 144, 73, 22}, White, false},
-      {"Label5", f.Label5, {176, 147, 251, 13}, White, true},
-      {"Label6", f.Label6, {8, 176, 433, 41}, Red, true},
-      {"ConvertToHexBtn", f.ConvertToHexBtn, {8, 224, 97, 25}, Green, false},
-      {"Label8", f.Label8, {112, 224, 185, 33}, LightBlue, true},
-      {"ConvertToBinBtn", f.ConvertToBinBtn, {304, 224, 137, 25}, Green, false},
-      {"Label7", f.Label7, {9, 267, 44, 13}, White, true},
-      {"ProgressEdit", f.ProgressEdit, {57, 264, 307, 21}, LightBlue, true},
-      {"StopBtn", f.StopBtn, {368, 262, 75, 25}, Red, false},
+      {"Label1", f.IntroductionLabel(), {8, 8, 433, 33}, LightBlue, true},
+      {"Label2", f.SourceCaption(), {8, 56, 107, 13}, White, true},
+      {"SrcFileEdit", f.SourceField(), {8, 72, 361, 21}, White, true},
+      {"BrowseSrcBtn", f.BrowseSourceButton(), {373, 70, 68, 25}, Black, true},
+      {"Label3", f.DestinationCaption(), {8, 104, 126, 13}, White, true},
+      {"DestFileEdit", f.DestinationField(), {8, 120, 361, 21}, White, true},
+      {"BrowseDestBtn", f.BrowseDestinationButton(), {373, 118, 68, 25}, Black, false},
+      {"Label4", f.PairsCaption(), {8, 147, 84, 13}, White, true},
+      {"HexPairsCSpinEdit", f.PairsPerLineBox(), {96, 144, 73, 22}, White, false},
+      {"Label5", f.PairsNote(), {176, 147, 251, 13}, White, true},
+      {"Label6", f.NameNote(), {8, 176, 433, 41}, Red, true},
+      {"ConvertToHexBtn", f.ToHexButton(), {8, 224, 97, 25}, Green, false},
+      {"Label8", f.SizeNote(), {112, 224, 185, 33}, LightBlue, true},
+      {"ConvertToBinBtn", f.ToBinaryButton(), {304, 224, 137, 25}, Green, false},
+      {"Label7", f.ProgressCaption(), {9, 267, 44, 13}, White, true},
+      {"ProgressEdit", f.ProgressField(), {57, 264, 307, 21}, LightBlue, true},
+      {"StopBtn", f.StopButton(), {368, 262, 75, 25}, Red, false},
   };
 }
 
@@ -126,43 +126,47 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceColourAndStateAtStart) {
 }
 
 TEST_F(LayoutTest, TextsAtStartAreTheWindowsOwn) {
-  EXPECT_EQ(form->Label1->text(),
+  EXPECT_EQ(form->IntroductionLabel()->text(),
             "Convert any binary file to an ASCII Hex file and back again. This comes in handy when you need to "
             "include a binary file into a text only editor (such as a C++ compiler). Enjoy!");
-  EXPECT_EQ(form->Label2->text(), "Location of source file:");
-  EXPECT_EQ(form->Label3->text(), "Location of destination file:");
-  EXPECT_EQ(form->Label4->text(), "He&x pairs per line:");
-  EXPECT_EQ(form->Label5->text(), "(A return character will be inserted every N hex pairs).");
-  EXPECT_EQ(form->Label6->text(),
+  EXPECT_EQ(form->SourceCaption()->text(), "Location of source file:");
+  EXPECT_EQ(form->DestinationCaption()->text(), "Location of destination file:");
+  EXPECT_EQ(form->PairsCaption()->text(), "He&x pairs per line:");
+  EXPECT_EQ(form->PairsNote()->text(), "(A return character will be inserted every N hex pairs).");
+  EXPECT_EQ(form->NameNote()->text(),
             "NOTE: If converting to HEX, the file name of the binary file will be written inside the HEX txt "
             "file for recovery later when converting back to binary. It is recommended to NOT manually edit "
             "the txt file or it may not convert back to binary correctly.");
-  EXPECT_EQ(form->Label7->text(), "Progress:");
-  EXPECT_EQ(form->Label8->text(), "NOTE: Hex file size will be more than double the binary file size.");
-  EXPECT_EQ(form->SrcFileEdit->text(), "Click browse -->");
-  EXPECT_EQ(form->DestFileEdit->text(), "");
-  EXPECT_EQ(form->ProgressEdit->text(), "");
-  EXPECT_EQ(form->BrowseSrcBtn->text(), "&Bro&wse...");
-  EXPECT_EQ(form->BrowseDestBtn->text(), "B&rowse...");
-  EXPECT_EQ(form->ConvertToHexBtn->text(), "Convert to &Hex");
-  EXPECT_EQ(form->ConvertToBinBtn->text(), "Convert Back to &Binary");
-  EXPECT_EQ(form->StopBtn->text(), "&Stop");
-  for (QLineEdit* edit : {form->SrcFileEdit, form->DestFileEdit, form->ProgressEdit}) EXPECT_TRUE(edit->isReadOnly());
-  EXPECT_EQ(form->hexHeader, "KVR_Hex1.0");
-  EXPECT_TRUE(form->confirmOverwrite);
-  EXPECT_FALSE(form->stopRequested);
+  EXPECT_EQ(form->ProgressCaption()->text(), "Progress:");
+  EXPECT_EQ(form->SizeNote()->text(), "NOTE: Hex file size will be more than double the binary file size.");
+  EXPECT_EQ(form->SourceField()->text(), "Click browse -->");
+  EXPECT_EQ(form->DestinationField()->text(), "");
+  EXPECT_EQ(form->ProgressField()->text(), "");
+  EXPECT_EQ(form->BrowseSourceButton()->text(), "&Bro&wse...");
+  EXPECT_EQ(form->BrowseDestinationButton()->text(), "B&rowse...");
+  EXPECT_EQ(form->ToHexButton()->text(), "Convert to &Hex");
+  EXPECT_EQ(form->ToBinaryButton()->text(), "Convert Back to &Binary");
+  EXPECT_EQ(form->StopButton()->text(), "&Stop");
+  for (QLineEdit* edit : {form->SourceField(), form->DestinationField(), form->ProgressField()})
+    EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_EQ(form->HexHeaderText(), "KVR_Hex1.0");
+  EXPECT_TRUE(form->ConfirmsOverwrite());
+  EXPECT_FALSE(form->StopRequested());
 }
 
 // A wrapped text taller than its box would be cut off; a label that takes the size of its text must not
 // draw into the control to its right or past the window's edge.
 TEST_F(LayoutTest, TextsFitTheirBoxesAndStopShortOfTheirNeighbours) {
-  for (QLabel* label : {form->Label1, form->Label6, form->Label8}) {
+  for (QLabel* label : {form->IntroductionLabel(), form->NameNote(), form->SizeNote()}) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_TRUE(label->wordWrap());
     EXPECT_LE(label->heightForWidth(label->width()), label->height());
   }
-  const std::pair<QLabel*, int> sized[] = {
-      {form->Label2, 452}, {form->Label3, 452}, {form->Label4, 96}, {form->Label5, 452}, {form->Label7, 57}};
+  const std::pair<QLabel*, int> sized[] = {{form->SourceCaption(), 452},
+                                           {form->DestinationCaption(), 452},
+                                           {form->PairsCaption(), 96},
+                                           {form->PairsNote(), 452},
+                                           {form->ProgressCaption(), 57}};
   for (const auto& [label, limit] : sized) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_FALSE(label->wordWrap());
@@ -176,7 +180,7 @@ TEST_F(LayoutTest, TextsFitTheirBoxesAndStopShortOfTheirNeighbours) {
 }
 
 TEST_F(LayoutTest, SpinEditHoldsAnIntegerFromOneToTwoHundred) {
-  QSpinBox* spin = form->HexPairsCSpinEdit;
+  QSpinBox* spin = form->PairsPerLineBox();
   EXPECT_EQ(spin->value(), 25);
   EXPECT_EQ(spin->minimum(), 1);
   EXPECT_EQ(spin->maximum(), 200);
@@ -188,27 +192,28 @@ TEST_F(LayoutTest, SpinEditHoldsAnIntegerFromOneToTwoHundred) {
 
 TEST_F(LayoutTest, TabVisitsTheControlsInTheirOrderAndNeverTheProgressField) {
   // With every control enabled, as during no real state, so the whole order shows.
-  for (QWidget* w : {static_cast<QWidget*>(form->BrowseDestBtn), static_cast<QWidget*>(form->HexPairsCSpinEdit),
-                     static_cast<QWidget*>(form->ConvertToHexBtn), static_cast<QWidget*>(form->ConvertToBinBtn),
-                     static_cast<QWidget*>(form->StopBtn)}) {
+  for (QWidget* w : {static_cast<QWidget*>(form->BrowseDestinationButton()),
+                     static_cast<QWidget*>(form->PairsPerLineBox()), static_cast<QWidget*>(form->ToHexButton()),
+                     static_cast<QWidget*>(form->ToBinaryButton()), static_cast<QWidget*>(form->StopButton())}) {
     w->setEnabled(true);
   }
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  EXPECT_EQ(QApplication::focusWidget(), form->BrowseSrcBtn);
+  EXPECT_EQ(QApplication::focusWidget(), form->BrowseSourceButton());
 
-  const std::vector<QWidget*> expected = {form->BrowseDestBtn,   form->HexPairsCSpinEdit, form->ConvertToHexBtn,
-                                          form->ConvertToBinBtn, form->StopBtn,           form->SrcFileEdit,
-                                          form->DestFileEdit,    form->BrowseSrcBtn};
+  const std::vector<QWidget*> expected = {
+      form->BrowseDestinationButton(), form->PairsPerLineBox(),   form->ToHexButton(),
+      form->ToBinaryButton(),          form->StopButton(),        form->SourceField(),
+      form->DestinationField(),        form->BrowseSourceButton()};
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     // The spin edit's inner line edit takes the focus on its behalf.
-    if (focus != nullptr && focus->parentWidget() == form->HexPairsCSpinEdit) focus = form->HexPairsCSpinEdit;
+    if (focus != nullptr && focus->parentWidget() == form->PairsPerLineBox()) focus = form->PairsPerLineBox();
     EXPECT_EQ(focus, next) << "after Tab, focus is on " << (focus ? focus->metaObject()->className() : "nothing");
   }
-  EXPECT_FALSE(form->ProgressEdit->focusPolicy() & Qt::TabFocus);
+  EXPECT_FALSE(form->ProgressField()->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(LayoutTest, AcceleratorsMoveTheFocusAndPressTheButtons) {
@@ -221,8 +226,8 @@ TEST_F(LayoutTest, AcceleratorsMoveTheFocusAndPressTheButtons) {
   // "He&x pairs per line:" hands the focus to the spin edit.
   QTest::keyClick(form.get(), Qt::Key_X, Qt::AltModifier);
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_TRUE(QApplication::focusWidget() == form->HexPairsCSpinEdit ||
-              QApplication::focusWidget()->parentWidget() == form->HexPairsCSpinEdit);
+  EXPECT_TRUE(QApplication::focusWidget() == form->PairsPerLineBox() ||
+              QApplication::focusWidget()->parentWidget() == form->PairsPerLineBox());
 
   // A button's accelerator presses it visibly: the click comes a moment later.
   auto shownAfter = [this](std::size_t count) {
@@ -243,14 +248,14 @@ TEST_F(LayoutTest, AcceleratorsMoveTheFocusAndPressTheButtons) {
   // Alt+H converts; Alt+B does not reach the disabled Convert Back to Binary button.
   QTest::keyClick(form.get(), Qt::Key_B, Qt::AltModifier);
   QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressEdit->text().startsWith("100%"); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressField()->text().startsWith("100%"); }, 2000));
   EXPECT_EQ(ReadBytes(PathOf("photo.hex.txt")), "KVR_Hex1.0\r\nphoto.jpg\r\n4A464946\r\nZZ");
   EXPECT_EQ(dialogs.Shown().size(), 3u);
 }
 
 TEST_F(LayoutTest, OpenDialogOffersTheEightFiltersFirstSelectedAndSaveDialogAllFiles) {
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseSrcBtn->click();
+  form->BrowseSourceButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   const FileDialogRequest& open = dialogs.Shown()[0].request;
   EXPECT_EQ(open.filterIndex, 0);
@@ -276,7 +281,7 @@ TEST_F(LayoutTest, OpenDialogOffersTheEightFiltersFirstSelectedAndSaveDialogAllF
 
   ChooseSource(Write("a.bin", "x"));
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseDestBtn->click();
+  form->BrowseDestinationButton()->click();
   const FileDialogRequest& save = dialogs.Shown().back().request;
   EXPECT_EQ(dialogs.Shown().back().type, ShownDialog::Type::SaveFile);
   EXPECT_EQ(save.filter, "All files (*.*)|*.*");
@@ -288,17 +293,17 @@ TEST_F(LayoutTest, ClosingOnlyHidesAndEveryStateStays) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   const std::string source = Write("photo.jpg", "JFIF");
   ChooseSource(source);
-  form->HexPairsCSpinEdit->setValue(7);
+  form->PairsPerLineBox()->setValue(7);
   ChooseDestination(PathOf("elsewhere.txt"));
 
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(form->isHidden());
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  EXPECT_EQ(form->SrcFileEdit->text().toStdString(), source);
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("elsewhere.txt"));
-  EXPECT_EQ(form->HexPairsCSpinEdit->value(), 7);
-  EXPECT_FALSE(form->confirmOverwrite);
+  EXPECT_EQ(form->SourceField()->text().toStdString(), source);
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("elsewhere.txt"));
+  EXPECT_EQ(form->PairsPerLineBox()->value(), 7);
+  EXPECT_FALSE(form->ConfirmsOverwrite());
   EXPECT_EQ(Enabled(), OtherFileState());
   EXPECT_FALSE(form->testAttribute(Qt::WA_QuitOnClose));
 }

@@ -31,9 +31,9 @@ TEST_P(ProposalTest, ChosenSourceProposesItsDestinationAndOffersOneConversion) {
   const std::string source = Write(c.file, c.content);
   ChooseSource(source);
 
-  EXPECT_EQ(form->SrcFileEdit->text().toStdString(), source);
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf(c.proposal));
-  EXPECT_EQ(form->SaveDlg.initialName, PathOf(c.proposal));
+  EXPECT_EQ(form->SourceField()->text().toStdString(), source);
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf(c.proposal));
+  EXPECT_EQ(form->DestinationDialog().initialName, PathOf(c.proposal));
   EXPECT_EQ(Enabled(), c.isHexFile ? HexFileState() : OtherFileState());
   EXPECT_TRUE(dialogs.Texts().empty());
 }
@@ -88,32 +88,32 @@ TEST(DestinationProposal, SeparatorsOfEitherKindEndTheFolderPart) {
 TEST_F(ConverterWindowTest, LongLinesAreCutNotReadWhole) {
   const std::string longName(3000, 'n');
   ChooseSource(Write("long.hex.txt", Header + "\r\n" + longName + "\r\nZZ"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf(std::string(1022, 'n')));
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf(std::string(1022, 'n')));
 
   ChooseSource(Write("longheader.txt", Header + std::string(5000, ' ') + "\r\ndata.bin"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("longheader.hex.txt"));
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("longheader.hex.txt"));
 }
 
 TEST_F(ConverterWindowTest, SourceThatCannotBeOpenedShowsTheErrorAndKeepsTheEarlierChoice) {
   ChooseSource(Write("photo.jpg", "JFIF"));
   ChooseDestination(PathOf("chosen.txt"));
-  ASSERT_FALSE(form->confirmOverwrite);
+  ASSERT_FALSE(form->ConfirmsOverwrite());
   TakeTexts();
 
   ChooseSource(PathOf("gone.bin"));
   EXPECT_EQ(TakeTexts(),
             std::vector<std::string>{"Unable to open file. Please make sure the disk / file is accessible."});
   EXPECT_EQ(dialogs.Shown().back().kind, MessageKind::Error);
-  EXPECT_EQ(form->SrcFileEdit->text(), "Error loading file");
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("chosen.txt"));
+  EXPECT_EQ(form->SourceField()->text(), "Error loading file");
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("chosen.txt"));
   EXPECT_EQ(Enabled(), OtherFileState());
   // A source was chosen, so the overwrite question is back even though the file failed.
-  EXPECT_TRUE(form->confirmOverwrite);
+  EXPECT_TRUE(form->ConfirmsOverwrite());
 
   // The buttons of the earlier source still work and pass the error text as the source path.
-  form->ConvertToHexBtn->click();
+  form->ToHexButton()->click();
   EXPECT_EQ(TakeTexts(), std::vector<std::string>{"Source file not found: Error loading file\n\nConversion aborted."});
-  EXPECT_EQ(form->ProgressEdit->text(), "Process aborted. No source file found.");
+  EXPECT_EQ(form->ProgressField()->text(), "Process aborted. No source file found.");
   EXPECT_EQ(Enabled(), OtherFileState());
 }
 
@@ -123,7 +123,7 @@ TEST_F(ConverterWindowTest, FifoIsRefusedInsteadOfBlocking) {
   ChooseSource(fifo);
   EXPECT_EQ(TakeTexts(),
             std::vector<std::string>{"Unable to open file. Please make sure the disk / file is accessible."});
-  EXPECT_EQ(form->SrcFileEdit->text(), "Error loading file");
+  EXPECT_EQ(form->SourceField()->text(), "Error loading file");
   EXPECT_EQ(Enabled(), StartState());
 }
 
@@ -134,15 +134,16 @@ TEST_F(ConverterWindowTest, AFileThatReportsNoSizeConvertsWholeWithAWrongCount) 
   ASSERT_FALSE(content.empty());
   ChooseSource("/proc/self/cmdline");
   ChooseDestination(PathOf("cmdline.hex.txt"));
-  form->ConvertToHexBtn->click();
-  EXPECT_EQ(form->ProgressEdit->text().toStdString(), "100% - Process completed. Hex bytes written: " +
-                                                          std::to_string(2 * content.size()) + " (count NOT correct)");
+  form->ToHexButton()->click();
+  EXPECT_EQ(
+      form->ProgressField()->text().toStdString(),
+      "100% - Process completed. Hex bytes written: " + std::to_string(2 * content.size()) + " (count NOT correct)");
   EXPECT_EQ(form->ProgressColour(), WindowTexts::WarningColour);
   EXPECT_TRUE(TakeTexts().empty());
 
   ChooseSource(PathOf("cmdline.hex.txt"));
   ChooseDestination(PathOf("back.bin"));
-  form->ConvertToBinBtn->click();
+  form->ToBinaryButton()->click();
   EXPECT_EQ(ReadBytes(PathOf("back.bin")), content);
 }
 
@@ -154,14 +155,15 @@ TEST_F(ConverterWindowTest, CancelledDialogsChangeNothing) {
     bool operator==(const Snapshot&) const = default;
   };
   auto snapshot = [this] {
-    return Snapshot{form->SrcFileEdit->text(), form->DestFileEdit->text(),
-                    QString::fromStdString(form->SaveDlg.initialName), form->confirmOverwrite, Enabled()};
+    return Snapshot{form->SourceField()->text(), form->DestinationField()->text(),
+                    QString::fromStdString(form->DestinationDialog().initialName), form->ConfirmsOverwrite(),
+                    Enabled()};
   };
 
   // At start.
   Snapshot before = snapshot();
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseSrcBtn->click();
+  form->BrowseSourceButton()->click();
   EXPECT_TRUE(snapshot() == before);
 
   // With a source and a destination chosen in SaveDlg (confirmOverwrite false).
@@ -170,10 +172,10 @@ TEST_F(ConverterWindowTest, CancelledDialogsChangeNothing) {
   before = snapshot();
   ASSERT_FALSE(before.confirm);
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseSrcBtn->click();
+  form->BrowseSourceButton()->click();
   EXPECT_TRUE(snapshot() == before);
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseDestBtn->click();
+  form->BrowseDestinationButton()->click();
   EXPECT_TRUE(snapshot() == before);
 
   // With a source just chosen (confirmOverwrite true), the destination's dialog cancelled.
@@ -181,7 +183,7 @@ TEST_F(ConverterWindowTest, CancelledDialogsChangeNothing) {
   before = snapshot();
   ASSERT_TRUE(before.confirm);
   dialogs.AnswerFile(std::nullopt);
-  form->BrowseDestBtn->click();
+  form->BrowseDestinationButton()->click();
   EXPECT_TRUE(snapshot() == before);
   EXPECT_TRUE(dialogs.Texts().empty());
 }
@@ -190,10 +192,10 @@ TEST_F(ConverterWindowTest, SaveDialogOpensOnTheNameProposedOrChosenLast) {
   ChooseSource(Write("photo.jpg", "JFIF"));
   ChooseDestination(PathOf("first.txt"));
   EXPECT_EQ(dialogs.Shown().back().request.initialName, PathOf("photo.hex.txt"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("first.txt"));
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("first.txt"));
   ChooseDestination(PathOf("second.txt"));
   EXPECT_EQ(dialogs.Shown().back().request.initialName, PathOf("first.txt"));
-  EXPECT_EQ(form->DestFileEdit->text().toStdString(), PathOf("second.txt"));
+  EXPECT_EQ(form->DestinationField()->text().toStdString(), PathOf("second.txt"));
 }
 
 }  // namespace

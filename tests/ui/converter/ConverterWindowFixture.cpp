@@ -39,25 +39,21 @@ std::string ConverterWindowTest::Write(const std::string& name, const std::strin
 
 void ConverterWindowTest::ChooseSource(const std::string& path) {
   dialogs.AnswerFile(path);
-  form->BrowseSrcBtn->click();
+  form->BrowseSourceButton()->click();
 }
 
 void ConverterWindowTest::ChooseDestination(const std::string& path) {
   dialogs.AnswerFile(path);
-  form->BrowseDestBtn->click();
+  form->BrowseDestinationButton()->click();
 }
 
 std::set<std::string> ConverterWindowTest::Enabled() const {
   const std::pair<const char*, QWidget*> controls[] = {
-      {"BrowseSrcBtn", form->BrowseSrcBtn},
-      {"BrowseDestBtn", form->BrowseDestBtn},
-      {"HexPairsCSpinEdit", form->HexPairsCSpinEdit},
-      {"ConvertToHexBtn", form->ConvertToHexBtn},
-      {"ConvertToBinBtn", form->ConvertToBinBtn},
-      {"StopBtn", form->StopBtn},
-      {"SrcFileEdit", form->SrcFileEdit},
-      {"DestFileEdit", form->DestFileEdit},
-      {"ProgressEdit", form->ProgressEdit},
+      {"BrowseSrcBtn", form->BrowseSourceButton()},   {"BrowseDestBtn", form->BrowseDestinationButton()},
+      {"HexPairsCSpinEdit", form->PairsPerLineBox()}, {"ConvertToHexBtn", form->ToHexButton()},
+      {"ConvertToBinBtn", form->ToBinaryButton()},    {"StopBtn", form->StopButton()},
+      {"SrcFileEdit", form->SourceField()},           {"DestFileEdit", form->DestinationField()},
+      {"ProgressEdit", form->ProgressField()},
   };
   std::set<std::string> names;
   for (const auto& [name, widget] : controls) {

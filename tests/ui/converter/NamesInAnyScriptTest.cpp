@@ -39,9 +39,9 @@ struct Field {
 };
 
 const Field Fields[] = {
-    {"converter source", [](TBinToHexForm& c, TExtractSrcForm&) { return c.SrcFileEdit; }},
-    {"converter destination", [](TBinToHexForm& c, TExtractSrcForm&) { return c.DestFileEdit; }},
-    {"extraction destination", [](TBinToHexForm&, TExtractSrcForm& e) { return e.DestFileEdit; }},
+    {"converter source", [](TBinToHexForm& c, TExtractSrcForm&) { return c.SourceField(); }},
+    {"converter destination", [](TBinToHexForm& c, TExtractSrcForm&) { return c.DestinationField(); }},
+    {"extraction destination", [](TBinToHexForm&, TExtractSrcForm& e) { return e.DestinationField(); }},
 };
 
 class NamesInAnyScript : public ::testing::TestWithParam<Field> {
@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, NamesInAnyScript, ::testing::ValuesIn(Fields),
 TEST(FixedTexts, KeepTheStandInFaceWithoutOtherFonts) {
   TBinToHexForm converter;
   TExtractSrcForm extractor{Payload{}};
-  for (QWidget* fixed : {static_cast<QWidget*>(converter.Label2), static_cast<QWidget*>(converter.BrowseSrcBtn),
-                         static_cast<QWidget*>(converter.ProgressEdit), static_cast<QWidget*>(extractor.ExtractBtn)}) {
+  for (QWidget* fixed :
+       {static_cast<QWidget*>(converter.SourceCaption()), static_cast<QWidget*>(converter.BrowseSourceButton()),
+        static_cast<QWidget*>(converter.ProgressField()), static_cast<QWidget*>(extractor.ExtractButton())}) {
     EXPECT_TRUE(fixed->font().styleStrategy() & QFont::NoFontMerging) << fixed->metaObject()->className();
   }
 }

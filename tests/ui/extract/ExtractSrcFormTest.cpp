@@ -53,9 +53,9 @@ class ExtractSrcFormTest : public ::testing::Test {
   // The Browse button with the save dialog answering path.
   void Choose(const std::string& path) {
     dialogs.AnswerFile(path);
-    form.BrowseDestBtn->click();
+    form.BrowseDestinationButton()->click();
   }
-  std::string Dest() const { return form.DestFileEdit->text().toStdString(); }
+  std::string Dest() const { return form.DestinationField()->text().toStdString(); }
   std::vector<std::string> Texts() const { return dialogs.Texts(); }
 
   ScriptedDialogs dialogs;
@@ -86,13 +86,13 @@ TEST_F(ExtractSrcFormTest, LayoutAsDesigned) {
     bool enabled;
   };
   const Control controls[] = {
-      {form.Label3, QRect(8, 16, 126, 13), "Location of destination file:", true},
-      {form.DestFileEdit, QRect(8, 32, 465, 21), "Click browse -->", true},
-      {form.BrowseDestBtn, QRect(477, 30, 68, 25), "B&rowse...", true},
-      {form.ExtractBtn, QRect(223, 64, 105, 25), "Extract &Now!", false},
+      {form.DestinationCaption(), QRect(8, 16, 126, 13), "Location of destination file:", true},
+      {form.DestinationField(), QRect(8, 32, 465, 21), "Click browse -->", true},
+      {form.BrowseDestinationButton(), QRect(477, 30, 68, 25), "B&rowse...", true},
+      {form.ExtractButton(), QRect(223, 64, 105, 25), "Extract &Now!", false},
   };
   for (const Control& c : controls) {
-    if (c.widget == form.Label3) {
+    if (c.widget == form.DestinationCaption()) {
       // A label fits its text: at least the designed width, and the whole text.
       EXPECT_EQ(c.widget->pos(), c.geometry.topLeft());
       EXPECT_EQ(c.widget->height(), c.geometry.height());
@@ -105,26 +105,27 @@ TEST_F(ExtractSrcFormTest, LayoutAsDesigned) {
     EXPECT_EQ(c.widget->font().pixelSize(), 11) << c.text.toStdString();
     EXPECT_EQ(c.widget->font().family(), "Liberation Sans");
   }
-  EXPECT_EQ(form.Label3->text(), controls[0].text);
-  EXPECT_EQ(form.DestFileEdit->text(), controls[1].text);
-  EXPECT_EQ(form.BrowseDestBtn->text(), controls[2].text);
-  EXPECT_EQ(form.ExtractBtn->text(), controls[3].text);
-  EXPECT_TRUE(form.DestFileEdit->isReadOnly());
+  EXPECT_EQ(form.DestinationCaption()->text(), controls[0].text);
+  EXPECT_EQ(form.DestinationField()->text(), controls[1].text);
+  EXPECT_EQ(form.BrowseDestinationButton()->text(), controls[2].text);
+  EXPECT_EQ(form.ExtractButton()->text(), controls[3].text);
+  EXPECT_TRUE(form.DestinationField()->isReadOnly());
 
-  EXPECT_EQ(form.Label3->palette().color(QPalette::WindowText), QColor(Qt::white));
-  EXPECT_EQ(form.DestFileEdit->palette().color(QPalette::Text), QColor(Qt::white));
-  EXPECT_EQ(form.DestFileEdit->palette().color(QPalette::Base), QColor(Qt::black));
-  EXPECT_EQ(form.BrowseDestBtn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
-  EXPECT_EQ(form.ExtractBtn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 128, 0));
+  EXPECT_EQ(form.DestinationCaption()->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(form.DestinationField()->palette().color(QPalette::Text), QColor(Qt::white));
+  EXPECT_EQ(form.DestinationField()->palette().color(QPalette::Base), QColor(Qt::black));
+  EXPECT_EQ(form.BrowseDestinationButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_EQ(form.ExtractButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 128, 0));
 
   // Keyboard order: Browse, Extract, the destination field, then round again.
   std::vector<QWidget*> tabOrder;
   for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) tabOrder.push_back(w);
   }
-  EXPECT_EQ(tabOrder, (std::vector<QWidget*>{form.BrowseDestBtn, form.ExtractBtn, form.DestFileEdit}));
-  EXPECT_EQ(form.payloadSize, EmbeddedPayload().size);
-  EXPECT_TRUE(form.payloadHex.empty());
+  EXPECT_EQ(tabOrder,
+            (std::vector<QWidget*>{form.BrowseDestinationButton(), form.ExtractButton(), form.DestinationField()}));
+  EXPECT_EQ(form.PayloadSize(), EmbeddedPayload().size);
+  EXPECT_TRUE(form.HexBeingDecoded().empty());
 }
 
 TEST_F(ExtractSrcFormTest, ShownCentredOnTheScreenAndClosingOnlyHides) {
@@ -142,16 +143,16 @@ TEST_F(ExtractSrcFormTest, ShownCentredOnTheScreenAndClosingOnlyHides) {
 
 TEST_F(ExtractSrcFormTest, BrowseCancelledChangesNothing) {
   dialogs.AnswerFile(std::nullopt);
-  form.BrowseDestBtn->click();
+  form.BrowseDestinationButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 1u);
   const ShownDialog& shown = dialogs.Shown()[0];
   EXPECT_EQ(shown.type, Type::SaveFile);
   EXPECT_EQ(shown.request.filter, "Compressed (*.zip)|*.zip");
   EXPECT_EQ(shown.request.initialName, "QRN_KVR_Src.zip");
   EXPECT_EQ(Dest(), "Click browse -->");
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
   // A disabled Extract button never takes "Click browse -->" for a path.
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
 
@@ -159,15 +160,15 @@ TEST_F(ExtractSrcFormTest, BrowseSetsTheDestinationAndKeepsTheChosenNameForNextT
   const std::string first = folder.PathOf("first.zip"), second = folder.PathOf("second.zip");
   Choose(first);
   EXPECT_EQ(Dest(), first);
-  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+  EXPECT_TRUE(form.ExtractButton()->isEnabled());
   dialogs.AnswerFile(std::nullopt);
-  form.BrowseDestBtn->click();
+  form.BrowseDestinationButton()->click();
   Choose(second);
   ASSERT_EQ(dialogs.Shown().size(), 3u);
   EXPECT_EQ(dialogs.Shown()[1].request.initialName, first);
   EXPECT_EQ(dialogs.Shown()[2].request.initialName, first);  // a cancel keeps the last choice
   EXPECT_EQ(Dest(), second);
-  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+  EXPECT_TRUE(form.ExtractButton()->isEnabled());
 }
 
 #ifdef QUARNEL_PAYLOAD_ZIP
@@ -179,17 +180,17 @@ TEST_F(ExtractSrcFormTest, ExtractionWritesTheArchiveTheBuildMade) {
   Choose(dest);
   CursorShape cursorDuringDone = CursorShape::Default;
   dialogs.onShow = [&](const ShownDialog&) { cursorDuringDone = WidgetCursor(form); };
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
 
   EXPECT_EQ(Texts(), std::vector<std::string>{"Done!"});
   EXPECT_EQ(dialogs.Shown().back().kind, MessageKind::Plain);
   EXPECT_EQ(cursorDuringDone, CursorShape::Hourglass);
   EXPECT_EQ(WidgetCursor(form), CursorShape::Default);
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
-  EXPECT_TRUE(form.payloadHex.empty());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
+  EXPECT_TRUE(form.HexBeingDecoded().empty());
 
   const std::string written = ReadBytes(dest);
-  EXPECT_EQ(written.size(), static_cast<std::size_t>(form.payloadSize));
+  EXPECT_EQ(written.size(), static_cast<std::size_t>(form.PayloadSize()));
   EXPECT_TRUE(written == ReadBytes(BuildZip)) << "extracted archive differs from " << BuildZip;
 
   // A real zip tool reads it and finds the project's own sources, nothing generated.
@@ -207,11 +208,11 @@ TEST_F(ExtractSrcFormTest, ExtractionWritesTheArchiveTheBuildMade) {
 TEST_F(ExtractSrcFormTest, TwoExtractionsToTwoDestinationsAreIdentical) {
   const std::string one = folder.PathOf("one.zip"), two = folder.PathOf("two.zip");
   Choose(one);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   Choose(two);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Done!", "Done!"}));
-  EXPECT_EQ(ReadBytes(one).size(), static_cast<std::size_t>(form.payloadSize));
+  EXPECT_EQ(ReadBytes(one).size(), static_cast<std::size_t>(form.PayloadSize()));
   EXPECT_TRUE(ReadBytes(one) == ReadBytes(two));
 }
 
@@ -231,7 +232,7 @@ class OverwriteTest : public ExtractSrcFormTest {
 
 TEST_F(OverwriteTest, YesReplacesTheFileEntirely) {
   dialogs.AnswerMessage(MessageResult::Yes);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 2u);
   const ShownDialog& question = dialogs.Shown()[0];
   EXPECT_EQ(question.text, OverwriteQuestion(existing));
@@ -239,13 +240,13 @@ TEST_F(OverwriteTest, YesReplacesTheFileEntirely) {
   EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
   EXPECT_EQ(dialogs.Shown()[1].text, "Done!");
   EXPECT_EQ(ReadBytes(existing), std::string("PK\3\4"));
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
 }
 
 TEST_F(OverwriteTest, NoThenAnotherNameWritesThatOneAndLeavesTheFirstAlone) {
   dialogs.AnswerMessage(MessageResult::No);
   dialogs.AnswerFile(other);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 3u);
   EXPECT_EQ(dialogs.Shown()[1].type, Type::SaveFile);
   EXPECT_EQ(dialogs.Shown()[1].request.initialName, existing);
@@ -253,7 +254,7 @@ TEST_F(OverwriteTest, NoThenAnotherNameWritesThatOneAndLeavesTheFirstAlone) {
   EXPECT_EQ(Dest(), other);
   EXPECT_EQ(ReadBytes(other), std::string("PK\3\4"));
   EXPECT_EQ(ReadBytes(existing), "older file, longer than the archive");
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
 }
 
 // The save dialog sees through links and takes a dangling one for a new name; the window asks about it.
@@ -264,11 +265,11 @@ TEST_F(OverwriteTest, DanglingLinkChosenAfterNoIsAskedAboutNotWrittenThrough) {
   dialogs.AnswerMessage(MessageResult::No);
   dialogs.AnswerFile(link);
   dialogs.AnswerMessage(MessageResult::Cancel);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   EXPECT_EQ(Texts(), (std::vector<std::string>{OverwriteQuestion(existing), OverwriteQuestion(link), Aborted}));
   EXPECT_FALSE(std::filesystem::exists(target)) << "written through the link without a question";
   EXPECT_EQ(Dest(), link);
-  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+  EXPECT_TRUE(form.ExtractButton()->isEnabled());
 }
 
 struct Declined {
@@ -282,12 +283,12 @@ class OverwriteDeclined : public OverwriteTest, public ::testing::WithParamInter
 TEST_P(OverwriteDeclined, AbortsLeavingTheFileAndTheButtonAsTheyWere) {
   for (MessageResult answer : GetParam().answers) dialogs.AnswerMessage(answer);
   if (GetParam().saveDialogCancelled) dialogs.AnswerFile(std::nullopt);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   EXPECT_EQ(Texts(), (std::vector<std::string>{OverwriteQuestion(existing), Aborted}));
   EXPECT_EQ(dialogs.Shown().back().kind, MessageKind::Plain);
   EXPECT_EQ(ReadBytes(existing), "older file, longer than the archive");
   EXPECT_EQ(Dest(), existing);
-  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+  EXPECT_TRUE(form.ExtractButton()->isEnabled());
   EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
@@ -304,7 +305,7 @@ class SmallPayloadTest : public ExtractSrcFormTest {
 TEST_F(SmallPayloadTest, DestinationInAMissingFolderCannotBeOpened) {
   const std::string dest = folder.PathOf("no/such/folder/QRN_KVR_Src.zip");
   Choose(dest);
-  form.ExtractBtn->click();
+  form.ExtractButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 2u);
   const ShownDialog& box = dialogs.Shown()[1];
   EXPECT_EQ(box.text,
@@ -312,14 +313,14 @@ TEST_F(SmallPayloadTest, DestinationInAMissingFolderCannotBeOpened) {
   EXPECT_EQ(box.kind, MessageKind::Error);
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("no")));
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
   EXPECT_EQ(WidgetCursor(form), CursorShape::Default);
 }
 
 TEST_F(SmallPayloadTest, FailedWriteShowsTheErrorBoxesNeverDone) {
   Choose(test::FullDevice);
   dialogs.Clear();
-  form.ExtractBtn->click();  // a device is no file to be replaced: no question
+  form.ExtractButton()->click();  // a device is no file to be replaced: no question
   ASSERT_EQ(dialogs.Shown().size(), 2u);
   const ShownDialog& error = dialogs.Shown()[0];
   EXPECT_EQ(error.type, Type::ErrorBox);
@@ -328,9 +329,9 @@ TEST_F(SmallPayloadTest, FailedWriteShowsTheErrorBoxesNeverDone) {
   EXPECT_EQ(dialogs.Shown()[1].text, FunctionError);
   EXPECT_EQ(dialogs.Shown()[1].kind, MessageKind::Error);
   for (const std::string& text : Texts()) EXPECT_NE(text, "Done!");
-  EXPECT_FALSE(form.ExtractBtn->isEnabled());
+  EXPECT_FALSE(form.ExtractButton()->isEnabled());
   EXPECT_EQ(WidgetCursor(form), CursorShape::Default);
-  EXPECT_TRUE(form.payloadHex.empty());
+  EXPECT_TRUE(form.HexBeingDecoded().empty());
 }
 
 // What stands at the destination decides whether the person is asked: only a file or a link would be
@@ -361,7 +362,7 @@ TEST_P(DestinationKindTest, AsksOnlyAboutWhatAWriteWouldReplaceAndNeverWaits) {
   {
     // Should the open wait for a reader, the watchdog becomes one, and the test fails instead of hanging.
     const test::FifoWatchdog watchdog(dest);
-    form.ExtractBtn->click();
+    form.ExtractButton()->click();
     EXPECT_FALSE(watchdog.Fired()) << "the extraction waited on the destination";
   }
   EXPECT_EQ(Texts(), expected);
@@ -395,8 +396,8 @@ TEST_P(DamagedPayload, ShowsTheErrorBoxesAndWritesNothing) {
   TExtractSrcForm form(GetParam().payload);
   const std::string dest = folder.PathOf("out.zip");
   dialogs.AnswerFile(dest);
-  form.BrowseDestBtn->click();
-  form.ExtractBtn->click();
+  form.BrowseDestinationButton()->click();
+  form.ExtractButton()->click();
   ASSERT_EQ(dialogs.Shown().size(), 3u);
   EXPECT_EQ(dialogs.Shown()[1].type, Type::ErrorBox);
   EXPECT_NE(dialogs.Shown()[1].text.find(GetParam().expected), std::string::npos) << dialogs.Shown()[1].text;
@@ -422,12 +423,12 @@ TEST_P(NoPayload, ExtractDoesNothing) {
   TExtractSrcForm form(GetParam());
   const std::string dest = folder.PathOf("QRN_KVR_Src.zip");
   dialogs.AnswerFile(dest);
-  form.BrowseDestBtn->click();
-  ASSERT_TRUE(form.ExtractBtn->isEnabled());
-  form.ExtractBtn->click();
+  form.BrowseDestinationButton()->click();
+  ASSERT_TRUE(form.ExtractButton()->isEnabled());
+  form.ExtractButton()->click();
   EXPECT_EQ(dialogs.Shown().size(), 1u);  // the save dialog only
   EXPECT_FALSE(std::filesystem::exists(dest));
-  EXPECT_TRUE(form.ExtractBtn->isEnabled());
+  EXPECT_TRUE(form.ExtractButton()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NoPayload, ::testing::Values(Payload{}, Payload{"504B03", 3}));
@@ -438,7 +439,7 @@ TEST(BuiltWithoutPayload, WindowHasNothingToExtract) {
   EXPECT_EQ(EmbeddedPayload().size, 0);
   EXPECT_TRUE(EmbeddedPayload().lines.empty());
   TExtractSrcForm form;
-  EXPECT_LE(form.payloadSize, 3);
+  EXPECT_LE(form.PayloadSize(), 3);
 }
 #endif
 

@@ -100,7 +100,7 @@ TEST_F(BoardSpeechTest, AfterAResultItSaysTheResultAndTheFinalCounts) {
   CreateForm();
   SetTwoComputersWithoutDelay();
   form->Menu().StartGame1->trigger();
-  ASSERT_EQ(form->State().winner, 0);
+  ASSERT_EQ(State().winner, 0);
   EXPECT_EQ(Said(QAccessible::Name), "TIE!!! X and O had a cat fight. GAME OVER");
   const QStringList lines = Said(QAccessible::Description).split('\n');
   ASSERT_EQ(lines.size(), 1 + 3 + 7);
@@ -111,8 +111,8 @@ TEST_F(BoardSpeechTest, AfterAResultItSaysTheResultAndTheFinalCounts) {
   EXPECT_EQ(rows.count(" O"), 4);
   EXPECT_EQ(rows.count("empty"), 0);
   EXPECT_EQ(lines[10], "Ties: 1");
-  EXPECT_EQ(lines[4], "Total boards evaluated: " + QString::number(form->State().evalTotal));
-  EXPECT_GT(form->State().evalTotal, 0);
+  EXPECT_EQ(lines[4], "Total boards evaluated: " + QString::number(State().evalTotal));
+  EXPECT_GT(State().evalTotal, 0);
 }
 
 TEST_F(BoardSpeechTest, EachChangeIsAnnouncedOnceAndAnUnchangedFrameSaysNothing) {
@@ -122,27 +122,27 @@ TEST_F(BoardSpeechTest, EachChangeIsAnnouncedOnceAndAnUnchangedFrameSaysNothing)
   form->DrawFrame();
   EXPECT_TRUE(heard.empty()) << "the same frame again";
 
-  form->State().matchStarted = true;  // the greeting gives way to whose turn it is
+  State().matchStarted = true;  // the greeting gives way to whose turn it is
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::NameChanged}, {board, QAccessible::DescriptionChanged}}));
 
   heard.clear();
-  PlaceMark(form->State().board, 4, XMark);  // a mark, same turn text
+  PlaceMark(State().board, 4, XMark);  // a mark, same turn text
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   EXPECT_TRUE(Said(QAccessible::Description).contains("Middle row: 4 empty, 5 X, 6 empty"));
 
   heard.clear();
-  form->State().showFrames = true;  // the frame counter changes every frame and is not read out
+  State().display.showFrames = true;  // the frame counter changes every frame and is not read out
   form->DrawFrame();
   form->DrawFrame();
   EXPECT_TRUE(heard.empty());
 
-  form->State().showStats = true;
+  State().display.showStats = true;
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   heard.clear();
-  form->State().winsO = 3;
+  State().winsO = 3;
   form->DrawFrame();
   EXPECT_EQ(heard, (std::vector<Heard>{{board, QAccessible::DescriptionChanged}}));
   EXPECT_TRUE(Said(QAccessible::Description).endsWith("Wins O: 3\nTies: 0"));
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, EveryWindowIsAnnouncedAsAWindowWithItsTitle) {
   }
   // A field is still read as part of its window.
   QAccessibleInterface* converterWindow = QAccessible::queryAccessibleInterface(&converter);
-  QAccessibleInterface* up = QAccessible::queryAccessibleInterface(converter.SrcFileEdit);
+  QAccessibleInterface* up = QAccessible::queryAccessibleInterface(converter.SourceField());
   while (up != nullptr && up != converterWindow) up = up->parent();
   EXPECT_EQ(up, converterWindow);
 }

@@ -12,12 +12,12 @@ TEST_F(MainWindowTest, EndDuringAWaitEndsTheGameWithoutAMarkOrResult) {
   form->Menu().Human2->trigger();  // two people: the first wait is X's
   When([&] { return WaitingForPerson(*form); }, [&] { form->Menu().EndGame1->trigger(); });
   form->Menu().StartGame1->trigger();
-  EXPECT_TRUE(form->State().gameOver);
-  EXPECT_EQ(form->State().winner, -1);
-  EXPECT_EQ(form->State().board, 0u);
-  EXPECT_EQ(form->State().moveCount, 0);
-  EXPECT_EQ(form->State().winsX + form->State().winsO + form->State().ties, 0);
-  EXPECT_EQ(form->CurrentMatch().NestingDepth(), 0);
+  EXPECT_TRUE(State().gameOver);
+  EXPECT_EQ(State().winner, -1);
+  EXPECT_EQ(State().board, 0u);
+  EXPECT_EQ(State().moveCount, 0);
+  EXPECT_EQ(State().winsX + State().winsO + State().ties, 0);
+  EXPECT_EQ(CurrentMatch().NestingDepth(), 0);
   // The frame after End still names the side that was to move.
   EXPECT_GT(CountColour(NearWhite, 5, 20, 200, 33), 50);
   EXPECT_EQ(CountColour(NearWhite, 135, 122, 300, 141), 0);
@@ -31,18 +31,18 @@ TEST_F(MainWindowTest, StartDuringAWaitRunsANewGameInsideAndTheOldOneEndsWithout
        [&] {
          // While the person hesitates, the computer takes over X and Start is chosen again.
          form->Menu().Computer1->trigger();
-         When([&] { return true; }, [&] { depthInside = form->CurrentMatch().NestingDepth(); });
+         When([&] { return true; }, [&] { depthInside = CurrentMatch().NestingDepth(); });
          form->Menu().StartGame1->trigger();
        });
   form->Menu().StartGame1->trigger();
   EXPECT_EQ(depthInside, 2);
-  EXPECT_EQ(form->CurrentMatch().NestingDepth(), 0);
+  EXPECT_EQ(CurrentMatch().NestingDepth(), 0);
   // Only the inner game, two Smart Alecs, counts: a tie.
-  EXPECT_EQ(form->State().winner, 0);
-  EXPECT_EQ(form->State().ties, 1);
-  EXPECT_EQ(form->State().winsX + form->State().winsO, 0);
-  EXPECT_EQ(form->State().moveCount, 9);
-  EXPECT_TRUE(form->State().gameOver);
+  EXPECT_EQ(State().winner, 0);
+  EXPECT_EQ(State().ties, 1);
+  EXPECT_EQ(State().winsX + State().winsO, 0);
+  EXPECT_EQ(State().moveCount, 9);
+  EXPECT_TRUE(State().gameOver);
 }
 
 TEST_F(MainWindowTest, ExitDuringContinuousPlayOfTwoComputersSavesAndStopsEverything) {
@@ -50,27 +50,27 @@ TEST_F(MainWindowTest, ExitDuringContinuousPlayOfTwoComputersSavesAndStopsEveryt
   SetTwoComputersWithoutDelay();
   form->Menu().SaveConfigOnExit1->trigger();
   int framesAtExit = -1, gamesAtExit = -1;
-  When([&] { return form->State().gamesPlayed >= 2; },
+  When([&] { return State().gamesPlayed >= 2; },
        [&] {
-         gamesAtExit = form->State().gamesPlayed;
+         gamesAtExit = State().gamesPlayed;
          form->Menu().Exit1->trigger();
-         framesAtExit = form->Frames().framesDrawn;
+         framesAtExit = Frames().framesDrawn;
        });
   form->Menu().PlayContinuous1->trigger();
-  EXPECT_TRUE(form->State().exiting);
-  EXPECT_TRUE(form->State().gameOver);
-  EXPECT_FALSE(form->State().continuous);
+  EXPECT_TRUE(State().exiting);
+  EXPECT_TRUE(State().gameOver);
+  EXPECT_FALSE(State().continuous);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_TRUE(form->Renderer().backBuffer.isNull());
   EXPECT_TRUE(form->Renderer().gridBitmap.isNull());
-  EXPECT_EQ(form->State().gamesPlayed, gamesAtExit) << "the game during which Exit came is not counted";
-  EXPECT_EQ(form->Frames().framesDrawn, framesAtExit) << "nothing drawn after Exit";
+  EXPECT_EQ(State().gamesPlayed, gamesAtExit) << "the game during which Exit came is not counted";
+  EXPECT_EQ(Frames().framesDrawn, framesAtExit) << "nothing drawn after Exit";
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n000\r\n000\r\n010\r\n"));
   EXPECT_TRUE(dialogs.Shown().empty());
   // Paint requests after the exit draw nothing.
   form->ClientArea()->update();
   Settle(20);
-  EXPECT_EQ(form->Frames().framesDrawn, framesAtExit);
+  EXPECT_EQ(Frames().framesDrawn, framesAtExit);
 }
 
 TEST_F(MainWindowTest, F12BeforeTheFirstMatchTogglesTheStatisticsForTheNextFrame) {
@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, F12BeforeTheFirstMatchTogglesTheStatisticsForTheNextFrame
   EXPECT_TRUE(form->Menu().ShowStats1->isChecked());
   form->ClientArea()->update();
   Settle(30);
-  EXPECT_FALSE(form->State().matchStarted);
+  EXPECT_FALSE(State().matchStarted);
   EXPECT_GT(CountColour(NearWhite, 0, 280, 392, 346), 100);
 }
 
@@ -96,11 +96,11 @@ TEST_F(MainWindowTest, StartResetsTheFrameCounterSoTheFirstFrameShowsOne) {
   SetTwoComputersWithoutDelay();
   Settle(10);
   int firstFrameCount = -1;
-  When([] { return true; }, [&] { firstFrameCount = form->Frames().framesDrawn; });
+  When([] { return true; }, [&] { firstFrameCount = Frames().framesDrawn; });
   form->Menu().StartGame1->trigger();
   EXPECT_EQ(firstFrameCount, 1);
   // Start's frame, one per turn-loop step, the result frame and Start's own final frame.
-  EXPECT_GT(form->Frames().framesDrawn, 9);
+  EXPECT_GT(Frames().framesDrawn, 9);
 }
 
 TEST_F(MainWindowTest, HoldingStartDuringAMatchNestsNoDeeperThanTheLimit) {
@@ -109,16 +109,16 @@ TEST_F(MainWindowTest, HoldingStartDuringAMatchNestsNoDeeperThanTheLimit) {
   int deepest = 0;
   Whenever([&] { return WaitingForPerson(*form); },
            [&] {
-             deepest = std::max(deepest, form->CurrentMatch().NestingDepth());
-             if (form->CurrentMatch().NestingDepth() < Match::MaxNesting + 3) {
+             deepest = std::max(deepest, CurrentMatch().NestingDepth());
+             if (CurrentMatch().NestingDepth() < Match::MaxNesting + 3) {
                form->Menu().StartGame1->trigger();  // beyond the limit it is ignored and returns at once
              }
-             if (form->CurrentMatch().NestingDepth() >= Match::MaxNesting) form->Menu().EndGame1->trigger();
+             if (CurrentMatch().NestingDepth() >= Match::MaxNesting) form->Menu().EndGame1->trigger();
            });
   form->Menu().StartGame1->trigger();
   EXPECT_EQ(deepest, Match::MaxNesting);
-  EXPECT_EQ(form->CurrentMatch().NestingDepth(), 0);
-  EXPECT_TRUE(form->State().gameOver);
+  EXPECT_EQ(CurrentMatch().NestingDepth(), 0);
+  EXPECT_TRUE(State().gameOver);
 }
 
 }  // namespace

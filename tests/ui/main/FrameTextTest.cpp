@@ -14,7 +14,7 @@ MatchState Busy() {
   MatchState s;
   s.matchStarted = true;
   s.xToMove = true;
-  s.showStats = true;
+  s.display.showStats = true;
   s.evalTotal = 123456;
   s.evalMax = 55294;
   s.evalThisMove = 7081;
@@ -70,7 +70,7 @@ const FrameText Texts[] = {
     {"WinsO", [](MatchState&) {}, "Wins O: 3", 8, 220, 326, White},
     {"Ties", [](MatchState&) {}, "Ties: 9", 8, 300, 326, White},
     // The counter shows the frame being drawn: the fixture sets the count before to 41.
-    {"FramesDrawn", [](MatchState& s) { s.showFrames = true; }, "Frames Drawn: 42", 8, 5, 1, CounterBlue},
+    {"FramesDrawn", [](MatchState& s) { s.display.showFrames = true; }, "Frames Drawn: 42", 8, 5, 1, CounterBlue},
 };
 
 class FrameTextTest : public MainWindowTest, public ::testing::WithParamInterface<FrameText> {};
@@ -92,9 +92,9 @@ QImage Expected(const FrameText& t) {
 TEST_P(FrameTextTest, DrawsItsTextWordForWordInItsPlace) {
   const FrameText& t = GetParam();
   CreateForm();
-  form->State() = Busy();
-  t.arrange(form->State());
-  form->Frames().framesDrawn = 41;
+  State() = Busy();
+  t.arrange(State());
+  Frames().framesDrawn = 41;
   form->DrawFrame();
   const QImage expected = Expected(t);
   ASSERT_GT(CountColour(expected, t.colour, 0, 0, expected.width(), expected.height()), 20);
@@ -122,14 +122,14 @@ TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
   ASSERT_EQ(form->Renderer().backBuffer.size(), QSize(392, 346));
   form->DrawFrame();
   EXPECT_EQ(Digest(form->Renderer().backBuffer), "ecd15ba908c6842988bf2ed0706077fda58c4320") << "the first frame";
-  MatchState& s = form->State();
+  MatchState& s = State();
   s = Busy();
   s.xToMove = false;
-  s.showFrames = true;
+  s.display.showFrames = true;
   for (const auto& [cell, mark] : {std::pair{8, XMark}, {4, OMark}, {0, XMark}, {2, OMark}, {6, XMark}}) {
     PlaceMark(s.board, cell, mark);
   }
-  form->Frames().framesDrawn = 41;
+  Frames().framesDrawn = 41;
   form->DrawFrame();
   EXPECT_EQ(Digest(form->Renderer().backBuffer), "109632bcbf13e133c5b0a201b454d605030fc06b") << "a frame during a game";
   s.winner = 1;
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, FramesAtRatioOneStayPixelForPixelWhatTheyWere) {
       << "X's win, drawn transparent";
   s.winner = 0;
   s.resultText = "TIE!!! X and O had a cat fight.";
-  s.showFrames = false;
+  s.display.showFrames = false;
   form->DrawFrame();
   EXPECT_EQ(Digest(form->Renderer().backBuffer), "aebc51e017cf3ad633fbee1998b975a84bdd05ed") << "a tie";
 }

@@ -55,12 +55,12 @@ TEST_F(HiDpiTest, TextIsDrawnAtTheScreensDensityNotEnlarged) {
   const Case cases[] = {
       {"the challenge", [](MatchState&) {}, 100, 8, 300, 32},
       {"whose turn", [](MatchState& s) { s.matchStarted = true; }, 5, 20, 150, 36},
-      {"the statistics", [](MatchState& s) { s.showStats = true; }, 5, 286, 392, 340},
-      {"the frame counter", [](MatchState& s) { s.showFrames = true; }, 5, 1, 100, 14},
+      {"the statistics", [](MatchState& s) { s.display.showStats = true; }, 5, 286, 392, 340},
+      {"the frame counter", [](MatchState& s) { s.display.showFrames = true; }, 5, 1, 100, 14},
   };
   for (const Case& c : cases) {
-    form->State() = MatchState{};
-    c.arrange(form->State());
+    State() = MatchState{};
+    c.arrange(State());
     form->DrawFrame();
     EXPECT_GT(MixedBlocks(form->Renderer().backBuffer, c.left, c.top, c.right, c.bottom), 30) << c.what;
   }
@@ -71,9 +71,9 @@ TEST_F(HiDpiTest, PicturesAreEnlargedAsPixelArtWithTheirOwnColoursOnly) {
   EXPECT_EQ(MixedBlocks(form->Renderer().backBuffer, 36, 40, 356, 280), 0);
   EXPECT_EQ(QColor(form->Renderer().backBuffer.pixel(72, 80)), QColor(255, 0, 0));
   // The marks: no blended colour, only the picture's own (its white left out shows the black behind).
-  form->State().board = 0;
-  PlaceMark(form->State().board, 8, XMark);
-  PlaceMark(form->State().board, 0, OMark);
+  State().board = 0;
+  PlaceMark(State().board, 8, XMark);
+  PlaceMark(State().board, 0, OMark);
   form->DrawFrame();
   for (const auto& [cell, picture] : {std::pair{8, XPicture()}, std::pair{0, OPicture()}}) {
     QSet<QRgb> own{qRgb(0, 0, 0)};
@@ -149,26 +149,26 @@ BoardWord AllMarks() {
 }
 
 TEST_F(HiDpiTest, TheBoardIsThePicturesSampledAtTheScreensPixels) {
-  form->State().board = AllMarks();
+  State().board = AllMarks();
   form->DrawFrame();
   ASSERT_EQ(form->Renderer().backBuffer.devicePixelRatio(), 2.0);
-  EXPECT_EQ(BoardPixelsAmiss(form->Renderer().backBuffer, *form, form->State().board, 2.0), 0) << "the window's frame";
+  EXPECT_EQ(BoardPixelsAmiss(form->Renderer().backBuffer, *form, State().board, 2.0), 0) << "the window's frame";
   // The same rule at the other ratios a screen may have, drawn by a renderer of the same board.
   for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
     FrameRenderer renderer(form->Board());
-    renderer.Draw(form->State(), 1, QSize(TQRNForm::ClientWidth, TQRNForm::ClientHeight), ratio);
-    EXPECT_EQ(BoardPixelsAmiss(renderer.backBuffer, *form, form->State().board, ratio), 0) << "ratio " << ratio;
+    renderer.Draw(State(), 1, QSize(TQRNForm::ClientWidth, TQRNForm::ClientHeight), ratio);
+    EXPECT_EQ(BoardPixelsAmiss(renderer.backBuffer, *form, State().board, ratio), 0) << "ratio " << ratio;
   }
 }
 
 TEST_F(HiDpiTest, PointerAndKeysStillWorkInWindowPixels) {
-  form->State().clickedCell = -7;
+  State().clickedCell = -7;
   Release(QPoint(128, 110));
-  EXPECT_EQ(form->State().clickedCell, 8);
+  EXPECT_EQ(State().clickedCell, 8);
   Release(QPoint(129, 80));
-  EXPECT_EQ(form->State().clickedCell, 8) << "in no cell";
+  EXPECT_EQ(State().clickedCell, 8) << "in no cell";
   Type(Qt::Key_3);
-  EXPECT_EQ(form->State().clickedCell, 0);
+  EXPECT_EQ(State().clickedCell, 0);
 }
 
 }  // namespace

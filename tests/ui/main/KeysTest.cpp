@@ -25,12 +25,12 @@ TEST_P(DigitKeyTest, PlacesXInTheCellOfTheSamePlaceOnAKeypad) {
   form->Menu().Human2->trigger();  // nobody moves but the person at the keys
   form->Menu().DelayNone1->trigger();
   When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(c.key, c.modifiers); });
-  When([&] { return form->State().board != 0; }, [&] { form->Menu().EndGame1->trigger(); });
+  When([&] { return State().board != 0; }, [&] { form->Menu().EndGame1->trigger(); });
   form->Menu().StartGame1->trigger();
   BoardWord expected = 0;
   PlaceMark(expected, c.cell, XMark);
-  EXPECT_EQ(form->State().board, expected);
-  EXPECT_EQ(form->State().moveCount, 1);
+  EXPECT_EQ(State().board, expected);
+  EXPECT_EQ(State().moveCount, 1);
   const Rect& r = form->Board().cellRects[c.cell];
   EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "the X is drawn there";
 }
@@ -102,10 +102,10 @@ TEST_F(MainWindowTest, EveryModifierWithTheKeysThatPlayCells) {
   for (const ModifierRow& row : ModifierRows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(TQRNForm::CellOfKey(row.key, row.modifiers), row.cell);
-    form->State().clickedCell = -7;
+    State().clickedCell = -7;
     Type(row.key, row.modifiers);
-    EXPECT_EQ(form->State().clickedCell, row.cell >= 0 ? row.cell : -7);
-    EXPECT_EQ(form->State().board, 0u);
+    EXPECT_EQ(State().clickedCell, row.cell >= 0 ? row.cell : -7);
+    EXPECT_EQ(State().board, 0u);
   }
 }
 
@@ -128,9 +128,9 @@ TEST_P(ShortcutTest, StartsExitsOrDoesNothing) {
   CreateForm();
   SetTwoComputersWithoutDelay();
   Type(row.key, row.modifiers);
-  EXPECT_EQ(form->State().matchStarted, row.command == Command::Start);
-  EXPECT_EQ(form->State().ties, row.command == Command::Start ? 1 : 0) << "two Smart Alecs tie";
-  EXPECT_EQ(form->State().exiting, row.command == Command::Exit);
+  EXPECT_EQ(State().matchStarted, row.command == Command::Start);
+  EXPECT_EQ(State().ties, row.command == Command::Start ? 1 : 0) << "two Smart Alecs tie";
+  EXPECT_EQ(State().exiting, row.command == Command::Exit);
   EXPECT_EQ(form->ImagesReleased(), row.command == Command::Exit);
 }
 
@@ -151,21 +151,21 @@ TEST_F(MainWindowTest, AKeyOutsideAWaitPlacesNothingAndTheNextWaitForgetsIt) {
   CreateForm();
   form->Menu().Human2->trigger();
   form->Menu().DelayNone1->trigger();
-  const int frames = form->Frames().framesDrawn;
+  const int frames = Frames().framesDrawn;
   Type(Qt::Key_5);
-  EXPECT_EQ(form->State().board, 0u);
-  EXPECT_EQ(form->State().clickedCell, 4) << "recorded, as a pointer release is";
-  EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
+  EXPECT_EQ(State().board, 0u);
+  EXPECT_EQ(State().clickedCell, 4) << "recorded, as a pointer release is";
+  EXPECT_EQ(Frames().framesDrawn, frames + 1) << "and redrawn, as a pointer release is";
   // The match starts with the 5 still recorded; the wait must not take it as X's move.
   BoardWord boardAtWait = 1;
   When([&] { return WaitingForPersonOutsideAFrame(*form); },
        [&] {
-         boardAtWait = form->State().board;
+         boardAtWait = State().board;
          form->Menu().EndGame1->trigger();
        });
   form->Menu().StartGame1->trigger();
   EXPECT_EQ(boardAtWait, 0u);
-  EXPECT_EQ(form->State().board, 0u);
+  EXPECT_EQ(State().board, 0u);
 }
 
 TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
                case 0: Type(Qt::Key_7); break;
                case 1:
                  Type(Qt::Key_7, Qt::KeypadModifier);
-                 afterTakenKey = form->State().board;
+                 afterTakenKey = State().board;
                  Type(Qt::Key_5, Qt::KeypadModifier);
                  break;
                default: form->Menu().EndGame1->trigger();
@@ -193,17 +193,17 @@ TEST_F(MainWindowTest, AKeyOnATakenCellIsIgnoredAndTheWaitGoesOn) {
   EXPECT_EQ(afterTakenKey, xOnly);
   BoardWord expected = xOnly;
   PlaceMark(expected, 4, OMark);
-  EXPECT_EQ(form->State().board, expected);
-  EXPECT_EQ(form->State().moveCount, 2);
+  EXPECT_EQ(State().board, expected);
+  EXPECT_EQ(State().moveCount, 2);
 }
 
 TEST_F(MainWindowTest, CtrlNStartsAMatchAsF3DoesAndTheMenuStillShowsF3) {
   CreateForm();
   SetTwoComputersWithoutDelay();
   Type(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_TRUE(form->State().matchStarted);
-  EXPECT_EQ(form->State().winner, 0) << "two Smart Alecs tie";
-  EXPECT_EQ(form->State().ties, 1);
+  EXPECT_TRUE(State().matchStarted);
+  EXPECT_EQ(State().winner, 0) << "two Smart Alecs tie";
+  EXPECT_EQ(State().ties, 1);
   EXPECT_EQ(form->Menu().StartGame1->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
@@ -212,8 +212,8 @@ TEST_F(MainWindowTest, CtrlQExitsAsFileExitDoesDuringAMatch) {
   form->Menu().SaveConfigOnExit1->trigger();
   When([&] { return WaitingForPersonOutsideAFrame(*form); }, [&] { Type(Qt::Key_Q, Qt::ControlModifier); });
   form->Menu().StartGame1->trigger();
-  EXPECT_TRUE(form->State().exiting);
-  EXPECT_TRUE(form->State().gameOver);
+  EXPECT_TRUE(State().exiting);
+  EXPECT_TRUE(State().gameOver);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n100\r\n000\r\n110\r\n"));
   EXPECT_TRUE(form->Menu().Exit1->shortcut().isEmpty()) << "File, Exit shows no key";

@@ -45,8 +45,8 @@ void MainWindowTest::CreateForm() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  for (int i = 0; i < 100 && form->Frames().framesDrawn == 0; ++i) Settle(5);
-  ASSERT_GE(form->Frames().framesDrawn, 1) << "the first paint draws the first frame";
+  for (int i = 0; i < 100 && Frames().framesDrawn == 0; ++i) Settle(5);
+  ASSERT_GE(Frames().framesDrawn, 1) << "the first paint draws the first frame";
 }
 
 void MainWindowTest::Settle(int ms) {

@@ -15,6 +15,7 @@
 
 #include "platform/Dialogs.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TQRNFormTestAccess.h"
 #include "tests/support/TempFolder.h"
 #include "ui/main/TQRNForm.h"
 
@@ -58,6 +59,12 @@ class MainWindowTest : public ::testing::Test {
   static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
   void SetTwoComputersWithoutDelay();
+
+  // The window's records, to arrange a frame or a match and to read them back; the match flow, to read
+  // how deep it is nested.
+  MatchState& State() { return TQRNFormTestAccess::State(*form); }
+  FrameState& Frames() { return TQRNFormTestAccess::Frames(*form); }
+  const Match& CurrentMatch() const { return TQRNFormTestAccess::CurrentMatch(*form); }
 
   ScriptedDialogs dialogs;
   std::unique_ptr<DialogsOverride> useDialogs;

@@ -126,18 +126,18 @@ TEST_F(MainWindowTest, ChoosingTheTickedItemAgainKeepsItAndTogglesFlipOncePerTri
 
 TEST_F(MainWindowTest, DisplayHandlersUpdateTheMatchCopiesAtOnceButDrawNothing) {
   CreateForm();
-  EXPECT_FALSE(form->State().delayOn);
-  const int frames = form->Frames().framesDrawn;
+  EXPECT_FALSE(State().display.delayOn);
+  const int frames = Frames().framesDrawn;
   form->Menu().DelayNone1->trigger();
-  EXPECT_FALSE(form->State().delayOn);
+  EXPECT_FALSE(State().display.delayOn);
   form->Menu().DelayNormal1->trigger();
-  EXPECT_TRUE(form->State().delayOn);
+  EXPECT_TRUE(State().display.delayOn);
   form->Menu().ShowFramesDrawn1->trigger();
-  EXPECT_TRUE(form->State().showFrames);
+  EXPECT_TRUE(State().display.showFrames);
   form->Menu().ShowStats1->trigger();  // ticked at start: now off
   EXPECT_FALSE(form->Ticked(form->Menu().ShowStats1));
-  EXPECT_FALSE(form->State().showStats);
-  EXPECT_EQ(form->Frames().framesDrawn, frames);
+  EXPECT_FALSE(State().display.showStats);
+  EXPECT_EQ(Frames().framesDrawn, frames);
   EXPECT_EQ(form->CurrentDisplayOptions(), (DisplayOptions{true, false, true}));
 }
 
@@ -155,13 +155,13 @@ TEST_F(MainWindowTest, FunctionKeysWorkWithoutModifiers) {
   // F3 starts a game; with two computers it plays to its end inside the key's handler.
   SetTwoComputersWithoutDelay();
   QTest::keyClick(form.get(), Qt::Key_F3);
-  EXPECT_TRUE(form->State().matchStarted);
-  EXPECT_EQ(form->State().winner, 0);
+  EXPECT_TRUE(State().matchStarted);
+  EXPECT_EQ(State().winner, 0);
   // F4 plays continuously; Esc, arriving during play, ends it.
-  When([&] { return form->State().gamesPlayed >= 1; }, [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+  When([&] { return State().gamesPlayed >= 1; }, [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
   QTest::keyClick(form.get(), Qt::Key_F4);
-  EXPECT_FALSE(form->State().continuous);
-  EXPECT_GE(form->State().gamesPlayed, 1);
+  EXPECT_FALSE(State().continuous);
+  EXPECT_GE(State().gamesPlayed, 1);
 }
 
 TEST_F(MainWindowTest, FileMenuHidesTheExtractionItemsWithoutAPayload) {

@@ -17,11 +17,11 @@ TEST_F(MainWindowTest, ReleaseRecordsTheCellWithRightAndBottomEdgesInside) {
       {154, 130, 4},
   };
   for (const Case& c : cases) {
-    form->State().clickedCell = -7;
-    const int frames = form->Frames().framesDrawn;
+    State().clickedCell = -7;
+    const int frames = Frames().framesDrawn;
     Release(QPoint(c.x, c.y), Qt::RightButton);
-    EXPECT_EQ(form->State().clickedCell, c.expectedCell) << c.x << "," << c.y;
-    EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "a release redraws";
+    EXPECT_EQ(State().clickedCell, c.expectedCell) << c.x << "," << c.y;
+    EXPECT_EQ(Frames().framesDrawn, frames + 1) << "a release redraws";
   }
 }
 
@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
   form->FormMouseMove(form.get(), {}, 128, 110);
   EXPECT_EQ(WidgetCursor(view), CursorShape::Default) << "no game runs";
 
-  form->State().gameOver = false;
+  State().gameOver = false;
   struct Case {
     int x, y;
     CursorShape shape;
@@ -40,8 +40,8 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
       {128, 110, CursorShape::PointingHand}, {129, 80, CursorShape::Default}, {140, 80, CursorShape::Default},
       {200, 160, CursorShape::PointingHand}, {5, 5, CursorShape::Default},    {342, 270, CursorShape::PointingHand},
   };
-  form->State().board = 0;
-  PlaceMark(form->State().board, 4, OMark);  // taken cells show the hand as well
+  State().board = 0;
+  PlaceMark(State().board, 4, OMark);  // taken cells show the hand as well
   for (const Case& c : cases) {
     form->FormMouseMove(form.get(), {}, c.x, c.y);
     EXPECT_EQ(WidgetCursor(view), c.shape) << c.x << "," << c.y;
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, PointerIsAHandOverCellsOnlyWhileAGameRuns) {
   QTest::mouseMove(&view, QPoint(60, 60));
   Settle(10);
   EXPECT_EQ(WidgetCursor(view), CursorShape::PointingHand);
-  form->State().gameOver = true;
+  State().gameOver = true;
   QTest::mouseMove(&view, QPoint(61, 61));
   Settle(10);
   EXPECT_EQ(WidgetCursor(view), CursorShape::Default);
@@ -72,23 +72,23 @@ TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer)
   bool triedTaken = false;
   // X waits (outside any frame) while no release has come (-1) or the last one fell on a taken cell.
   auto xWaits = [&] {
-    const MatchState& s = form->State();
-    return !s.gameOver && s.xToMove && !form->Frames().drawing &&
+    const MatchState& s = State();
+    return !s.gameOver && s.xToMove && !Frames().drawing &&
            (s.clickedCell == -1 || (s.clickedCell >= 0 && MarkAt(s.board, s.clickedCell) != EmptyMark));
   };
   Whenever(xWaits, [&] {
-    if (!triedTaken && form->State().board != 0) {
+    if (!triedTaken && State().board != 0) {
       triedTaken = true;
       for (int cell = 0; cell < 9; ++cell) {
-        if (MarkAt(form->State().board, cell) == OMark) {
+        if (MarkAt(State().board, cell) == OMark) {
           Release(CellCentre(cell));
-          EXPECT_EQ(MarkAt(form->State().board, cell), OMark);
+          EXPECT_EQ(MarkAt(State().board, cell), OMark);
           return;
         }
       }
     }
     for (int cell : preference) {
-      if (MarkAt(form->State().board, cell) == EmptyMark) {
+      if (MarkAt(State().board, cell) == EmptyMark) {
         clicked.push_back(cell);
         Release(CellCentre(cell));
         return;
@@ -96,16 +96,16 @@ TEST_F(MainWindowTest, PersonPlaysAWholeGameByPointerReleasesAgainstTheComputer)
     }
   });
   form->Menu().StartGame1->trigger();
-  ASSERT_TRUE(form->State().gameOver);
+  ASSERT_TRUE(State().gameOver);
   EXPECT_TRUE(triedTaken);
-  EXPECT_TRUE(form->State().winner == 0 || form->State().winner == 2) << "Smart Alec never loses";
-  EXPECT_EQ(form->State().winsX, 0);
-  EXPECT_EQ(form->State().winsO + form->State().ties, 1);
-  EXPECT_EQ(form->State().gamesPlayed, 0);
-  EXPECT_EQ(Marks(form->State().board, XMark), static_cast<int>(clicked.size()));
-  EXPECT_EQ(Marks(form->State().board, XMark) + Marks(form->State().board, OMark), form->State().moveCount);
+  EXPECT_TRUE(State().winner == 0 || State().winner == 2) << "Smart Alec never loses";
+  EXPECT_EQ(State().winsX, 0);
+  EXPECT_EQ(State().winsO + State().ties, 1);
+  EXPECT_EQ(State().gamesPlayed, 0);
+  EXPECT_EQ(Marks(State().board, XMark), static_cast<int>(clicked.size()));
+  EXPECT_EQ(Marks(State().board, XMark) + Marks(State().board, OMark), State().moveCount);
   for (int cell : clicked) {
-    EXPECT_EQ(MarkAt(form->State().board, cell), XMark) << cell;
+    EXPECT_EQ(MarkAt(State().board, cell), XMark) << cell;
     const Rect& r = form->Board().cellRects[cell];
     EXPECT_GT(CountColour(QColor(255, 0, 0), r.Left, r.Top, r.Right, r.Bottom), 300) << "X drawn in " << cell;
   }

@@ -34,13 +34,13 @@ TEST_F(MainWindowTest, FieldsStartAsTheLayoutSays) {
                             {262, 50, 342, 110},  {154, 50, 234, 110},  {48, 50, 128, 110}};
   for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(form->Board().cellRects[cell], expected[cell]) << cell;
   EXPECT_EQ(form->Renderer().gridBitmap.size(), QSize(320, 240));
-  EXPECT_TRUE(form->State().gameOver);
-  EXPECT_EQ(form->State().winner, -1);
-  EXPECT_EQ(form->State().clickedCell, 0);
-  EXPECT_FALSE(form->State().matchStarted);
-  EXPECT_FALSE(form->State().showStats) << "the display copies stay off until a match starts";
-  EXPECT_FALSE(form->State().delayOn);
-  EXPECT_FALSE(form->Frames().drawing);
+  EXPECT_TRUE(State().gameOver);
+  EXPECT_EQ(State().winner, -1);
+  EXPECT_EQ(State().clickedCell, 0);
+  EXPECT_FALSE(State().matchStarted);
+  EXPECT_FALSE(State().display.showStats) << "the display copies stay off until a match starts";
+  EXPECT_FALSE(State().display.delayOn);
+  EXPECT_FALSE(Frames().drawing);
 }
 
 TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
@@ -81,9 +81,9 @@ TEST_F(MainWindowTest, FirstFrameShowsTheGridAndTheChallengeOnly) {
 TEST_F(MainWindowTest, MarksFillOnlyTheirCellsXRedAndOGreen) {
   CreateForm();
   const QImage empty = form->Renderer().backBuffer.copy();
-  form->State().board = 0;
-  PlaceMark(form->State().board, 0, XMark);  // bits 0-1: bottom-right
-  PlaceMark(form->State().board, 8, OMark);  // bits 16-17: top-left
+  State().board = 0;
+  PlaceMark(State().board, 0, XMark);  // bits 0-1: bottom-right
+  PlaceMark(State().board, 8, OMark);  // bits 16-17: top-left
   form->DrawFrame();
   const QImage& frame = form->Renderer().backBuffer;
   int changedOutside = 0;
@@ -106,15 +106,15 @@ TEST_F(MainWindowTest, MarksFillOnlyTheirCellsXRedAndOGreen) {
 
 TEST_F(MainWindowTest, ResultFrameShowsGameOverWithItsShadowUpAndLeftAcrossTheGrid) {
   CreateForm();
-  form->State().winner = 0;
-  form->State().resultText = "TIE!!! X and O had a cat fight.";
+  State().winner = 0;
+  State().resultText = "TIE!!! X and O had a cat fight.";
   form->DrawFrame();
   const QImage frame = form->Renderer().backBuffer.copy();
   EXPECT_GT(CountColour(frame, NearWhite, 75, 8, 392, 27), 100) << "the tie text at (75, 8)";
   EXPECT_EQ(CountColour(frame, NearWhite, 0, 8, 75, 27), 0);
 
   // Where the near-white "GAME OVER" is, the black one lies 2 pixels up and left, drawn first.
-  form->State().winner = -1;
+  State().winner = -1;
   form->DrawFrame();
   const QImage withoutResult = form->Renderer().backBuffer.copy();
   int shadowOnGrid = 0;
@@ -135,8 +135,8 @@ TEST_F(MainWindowTest, ResultFrameShowsGameOverWithItsShadowUpAndLeftAcrossTheGr
 TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHideTheResult) {
   CreateForm();
   form->Menu().ShowFramesDrawn1->trigger();
-  form->State().winner = 2;
-  form->State().resultText = "O Wins!!! X tried to mark the spot.";
+  State().winner = 2;
+  State().resultText = "O Wins!!! X tried to mark the spot.";
   form->DrawFrame();
   // The counter's box (5, 1) to about (90, 14) overlaps the O-wins text at (55, 8); transparent
   // drawing keeps the text's pixels there.
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHide
   EXPECT_GT(CountColour(LightBlue, 5, 1, 55, 14), 20) << "the counter in light blue";
 
   // In a frame without result the counter is opaque, but overlaps nothing.
-  form->State().winner = -1;
-  form->State().matchStarted = true;
+  State().winner = -1;
+  State().matchStarted = true;
   form->DrawFrame();
   EXPECT_GT(CountColour(LightBlue, 5, 1, 90, 14), 20);
   EXPECT_EQ(CountColour(NearWhite, 0, 0, 392, 19), 0);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, ResultFrameDrawsTheRestTransparentSoTheCounterDoesNotHide
 TEST_F(MainWindowTest, StatisticsAppearAtTheBottomWhenShown) {
   CreateForm();
   EXPECT_EQ(CountColour(NearWhite, 0, 280, 392, 346), 0);
-  form->State().showStats = true;
+  State().display.showStats = true;
   form->DrawFrame();
   // Three lines at CH - 60, CH - 40 and CH - 20, 11 pixels high; two columns in the first line.
   EXPECT_GT(CountColour(NearWhite, 5, 286, 200, 297), 50);
@@ -168,12 +168,12 @@ TEST_F(MainWindowTest, StatisticsAppearAtTheBottomWhenShown) {
 TEST_F(MainWindowTest, PaintRequestDrawsAndCountsOneFrameAndNoMore) {
   CreateForm();
   Settle(50);
-  const int frames = form->Frames().framesDrawn;
+  const int frames = Frames().framesDrawn;
   form->ClientArea()->update();
   Settle(50);
-  EXPECT_EQ(form->Frames().framesDrawn, frames + 1);
+  EXPECT_EQ(Frames().framesDrawn, frames + 1);
   Settle(50);
-  EXPECT_EQ(form->Frames().framesDrawn, frames + 1) << "no repaint loop";
+  EXPECT_EQ(Frames().framesDrawn, frames + 1) << "no repaint loop";
 }
 
 TEST_F(MainWindowTest, NestedDrawFrameDrawsNothingButAReleaseStillRecordsItsCell) {
@@ -182,32 +182,32 @@ TEST_F(MainWindowTest, NestedDrawFrameDrawsNothingButAReleaseStillRecordsItsCell
   bool wasDrawing = false;
   When([] { return true; },
        [&] {
-         wasDrawing = form->Frames().drawing;
-         framesBefore = form->Frames().framesDrawn;
+         wasDrawing = Frames().drawing;
+         framesBefore = Frames().framesDrawn;
          form->DrawFrame();
          form->FormMouseUp(form.get(), Qt::LeftButton, {}, 128, 110);
-         framesAfter = form->Frames().framesDrawn;
+         framesAfter = Frames().framesDrawn;
        });
-  form->State().clickedCell = 0;
+  State().clickedCell = 0;
   form->DrawFrame();
   EXPECT_TRUE(wasDrawing);
   EXPECT_EQ(framesAfter, framesBefore);
-  EXPECT_EQ(form->State().clickedCell, 8);
-  EXPECT_FALSE(form->Frames().drawing);
+  EXPECT_EQ(State().clickedCell, 8);
+  EXPECT_FALSE(Frames().drawing);
 }
 
 TEST_F(MainWindowTest, ExitingDrawsNothingAndCountsNothing) {
   CreateForm();
-  form->State().exiting = true;
-  const int frames = form->Frames().framesDrawn;
+  State().exiting = true;
+  const int frames = Frames().framesDrawn;
   const QImage before = form->Renderer().backBuffer.copy();
-  form->State().board = 1;
+  State().board = 1;
   form->DrawFrame();
-  EXPECT_EQ(form->Frames().framesDrawn, frames);
+  EXPECT_EQ(Frames().framesDrawn, frames);
   EXPECT_EQ(form->Renderer().backBuffer, before);
   form->ClientArea()->update();
   Settle(30);
-  EXPECT_EQ(form->Frames().framesDrawn, frames);
+  EXPECT_EQ(Frames().framesDrawn, frames);
 }
 
 // A window moved to a screen of another density: the renderer's next frame is drawn at the new ratio,
@@ -216,8 +216,8 @@ TEST_F(MainWindowTest, ARendererWhosePixelRatioChangesDrawsAtTheNewRatio) {
   CreateForm();
   MatchState state;
   state.matchStarted = true;
-  state.showStats = true;
-  state.showFrames = true;
+  state.display.showStats = true;
+  state.display.showFrames = true;
   PlaceMark(state.board, 8, XMark);
   PlaceMark(state.board, 4, OMark);
   PlaceMark(state.board, 0, XMark);

@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, ExitWithoutTheSaveTickLeavesTheFileByteForByte) {
   CreateForm();
   form->Menu().Computer1->trigger();
   form->Menu().Exit1->trigger();
-  EXPECT_TRUE(form->State().exiting);
+  EXPECT_TRUE(State().exiting);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>(original));
   // A second exit request does nothing.
@@ -102,10 +102,10 @@ TEST_P(ExitSavesTest, SavesWhatTheMenusShow) {
     EXPECT_FALSE(form->isVisible());
   } else {
     ASSERT_EQ(::raise(signal), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->State().exiting; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return State().exiting; }, 5000));
     EXPECT_EQ(ending.Received(), signal);
   }
-  EXPECT_TRUE(form->State().exiting);
+  EXPECT_TRUE(State().exiting);
   EXPECT_TRUE(form->ImagesReleased());
   EXPECT_EQ(ReadSettings(), std::optional<std::string>("QRNConfig1.0\r\n001\r\n110\r\n011\r\n"));
   EXPECT_TRUE(dialogs.Shown().empty());
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ASaveThatFailsShowsItsMessageAndTheExitGoesOn) {
             "Unable to save configuration to settings.cfg..\n\nPlease make sure the disk is accessible and not "
             "write protected.");
   EXPECT_TRUE(form->ImagesReleased());
-  EXPECT_TRUE(form->State().exiting);
+  EXPECT_TRUE(State().exiting);
 }
 
 }  // namespace

@@ -37,14 +37,14 @@ TEST_F(MainWindowTest, SideWindowFieldsAndButtonsSayWhatTheyAre) {
     QLabel* label;  // the label it is read with, or null for a button
   };
   const Case cases[] = {
-      {"converter", converter.SrcFileEdit, "Location of source file", converter.Label2},
-      {"converter", converter.DestFileEdit, "Location of destination file", converter.Label3},
-      {"converter", converter.HexPairsCSpinEdit, "Hex pairs per line", converter.Label4},
-      {"converter", converter.ProgressEdit, "Progress", converter.Label7},
-      {"converter", converter.BrowseSrcBtn, "Browse for the source file", nullptr},
-      {"converter", converter.BrowseDestBtn, "Browse for the destination file", nullptr},
-      {"extraction", extractor.DestFileEdit, "Location of destination file", extractor.Label3},
-      {"extraction", extractor.BrowseDestBtn, "Browse for the destination file", nullptr},
+      {"converter", converter.SourceField(), "Location of source file", converter.SourceCaption()},
+      {"converter", converter.DestinationField(), "Location of destination file", converter.DestinationCaption()},
+      {"converter", converter.PairsPerLineBox(), "Hex pairs per line", converter.PairsCaption()},
+      {"converter", converter.ProgressField(), "Progress", converter.ProgressCaption()},
+      {"converter", converter.BrowseSourceButton(), "Browse for the source file", nullptr},
+      {"converter", converter.BrowseDestinationButton(), "Browse for the destination file", nullptr},
+      {"extraction", extractor.DestinationField(), "Location of destination file", extractor.DestinationCaption()},
+      {"extraction", extractor.BrowseDestinationButton(), "Browse for the destination file", nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AccessibleName(c.widget), c.name) << c.window;
@@ -64,8 +64,8 @@ TEST_F(MainWindowTest, SideWindowFieldsAndButtonsSayWhatTheyAre) {
     }
   }
   // The visible captions stay as they were.
-  EXPECT_EQ(converter.BrowseSrcBtn->text(), "&Bro&wse...");
-  EXPECT_EQ(converter.Label2->text(), "Location of source file:");
+  EXPECT_EQ(converter.BrowseSourceButton()->text(), "&Bro&wse...");
+  EXPECT_EQ(converter.SourceCaption()->text(), "Location of source file:");
 }
 
 TEST_F(MainWindowTest, SideWindowsBelongToTheMainWindowWithoutBeingOwnedByIt) {
