@@ -21,6 +21,7 @@ class MatchHost {
   virtual void SleepMs(int ms) = 0;
   // Read afresh before every move: the menu ticks may change during a match.
   virtual PlayerConfig CurrentPlayerConfig() const = 0;
+  // The display options as the person chose them; a match start copies them into MatchState::display.
   virtual DisplayOptions CurrentDisplayOptions() const = 0;
   // Whole seconds of the calendar clock; seeds the random generator at every match start.
   virtual std::int64_t CurrentTimeSeconds() const = 0;

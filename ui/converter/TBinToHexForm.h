@@ -56,10 +56,6 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   void ConvertToBinBtnClick(QObject* Sender = nullptr);
   void StopBtnClick(QObject* Sender = nullptr);
 
-  // Inputs off and the Stop button on while a conversion runs, and back.
-  void EnterBusyState();
-  void LeaveBusyState();
-
   // ConverterHost
   void SetProgressText(const std::string& text) override;
   MessageResult AskToReplace(const std::string& path) override;
@@ -116,6 +112,9 @@ class TBinToHexForm : public QWidget, public ConverterHost {
   void BuildControls();
   void SetTabOrder();
   void ConnectHandlers();
+  // Inputs off and the Stop button on while a conversion runs, and back.
+  void EnterBusyState();
+  void LeaveBusyState();
 
   // The controls under the window's form names, and the settings the next run of each file dialog
   // opens with.

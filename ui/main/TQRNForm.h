@@ -138,7 +138,7 @@ class TQRNForm final : public QMainWindow, public MatchHost {
   static std::string AboutText();
 
   // The window's records, to read. Only the match flow, the menu commands and the pointer handlers
-  // write the match, and only DrawFrame the frames.
+  // write the match; only DrawFrame and a match start (ResetFramesDrawn) the frames.
   const MatchState& State() const { return state_; }
   const FrameState& Frames() const { return frames_; }
   const BoardLayout& Board() const { return board_; }
