@@ -39,9 +39,7 @@ int ReplacementFile::TakeTemporaryName(Naming naming) {
   for (int attempt = 0; attempt < (fixed ? 2 : RandomNameAttempts); ++attempt) {
     const std::string name = fixed ? name_ + ".save" : RandomName(policy_.temporaryPrefix);
     SignalsBlocked blocked(!fixed);
-    const int error = naming == Naming::NewNamedFile          ? CreateNamedFile(name)
-                      : NameUnnamedFile(fd_, name, folderFd_) ? 0
-                                                              : errno;
+    const int error = naming == Naming::NewNamedFile ? CreateNamedFile(name) : NameUnnamedFile(fd_, name, folderFd_);
     if (error == 0) {
       temporary_ = name;
       if (!fixed) HookTemporaryName(folderFd_, temporary_);
@@ -182,7 +180,7 @@ int ReplacementFile::SyncFolder() const {
 // synced, is linked to the target's name, only where none is.
 int ReplacementFile::LinkToTarget() {
   if (policy_.sync && ::fsync(fd_) != 0) return errno;
-  int error = NameUnnamedFile(fd_, name_, folderFd_) ? 0 : errno;
+  int error = NameUnnamedFile(fd_, name_, folderFd_);
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   if (error == 0 && policy_.sync) error = SyncFolder();
