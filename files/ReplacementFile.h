@@ -26,7 +26,7 @@
 //   the new file      the folder takes no new file (Meaning::NoNewFile), or the fixed temporary name
 //                     is another user's file that cannot be removed (EEXIST)
 //   its name          the fixed temporary name is another user's file (EEXIST): an old file is
-//                     rewritten in place, and a first save links the unnamed file straight to the
+//                     rewritten in place; with none, the unnamed file is linked straight to the
 //                     target's name, only where none is
 //   its identity      any of it cannot be given (another user's file, a file system without it)
 //   into place        a sticky folder refuses the rename (Meaning::NotYours)
