@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "files/AllBytes.h"
 #include "files/FileError.h"
 #include "files/OpenFile.h"
 
@@ -25,15 +26,7 @@ bool BinaryFileReader::OpenDescriptor(int fd, const std::string& name) {
 
 std::size_t BinaryFileReader::Read(std::uint8_t* out, std::size_t count) {
   std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(fd_, out + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError("Error reading file", path_, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int error = ReadAll(fd_, out, count, done)) throw FileError("Error reading file", path_, error);
   return done;
 }
 

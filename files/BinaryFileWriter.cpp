@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/AllBytes.h"
 #include "files/FileError.h"
 #include "files/OpenFile.h"
 
@@ -27,21 +28,9 @@ bool BinaryFileWriter::OpenDescriptor(int fd, const std::string& name) {
 }
 
 void BinaryFileWriter::Write(const std::uint8_t* data, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd_, data + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        if (wait_.UntilWritable(fd_)) continue;
-        throw WriteGivenUp(path_);
-      }
-      throw FileError("Error writing file", path_, errno);
-    }
-    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
-    if (n == 0) throw FileError("Error writing file", path_, ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+  const int error = WriteAll(fd_, data, count, AtPosition, &wait_);
+  if (error == WaitGivenUp) throw WriteGivenUp(path_);
+  if (error != 0) throw FileError("Error writing file", path_, error);
 }
 
 void BinaryFileWriter::Close() {

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "files/ErrnoMeanings.h"
+
 namespace quarnel {
 
 namespace {
 
 constexpr const char* AccessAcl = "system.posix_acl_access";
-
-bool NoAttributesHere(int error) { return error == ENOTSUP || error == ENOSYS; }
 
 // The names a list call gives, one after another, each ended by NUL. A file system without extended
 // attributes lists none.
@@ -22,11 +22,11 @@ template <typename List>
 int Names(List list, std::vector<std::string>& names) {
   for (;;) {
     const ssize_t size = list(nullptr, 0);
-    if (size < 0) return NoAttributesHere(errno) ? 0 : errno;
+    if (size < 0) return Means(errno, Meaning::NoAttributes) ? 0 : errno;
     std::string all(static_cast<std::size_t>(size), '\0');
     const ssize_t got = list(all.data(), all.size());
     if (got < 0 && errno == ERANGE) continue;  // one was added meanwhile
-    if (got < 0) return NoAttributesHere(errno) ? 0 : errno;
+    if (got < 0) return Means(errno, Meaning::NoAttributes) ? 0 : errno;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
       const std::size_t end = all.find('\0', at);
       names.push_back(all.substr(at, end - at));
@@ -74,7 +74,7 @@ int CopyAttributes(int folderFd, const std::string& name, int fd, Attributes whi
     if (::fsetxattr(fd, attribute.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0) return errno;
   }
   if (std::ranges::find(oldNames, AccessAcl) == oldNames.end() && ::fremovexattr(fd, AccessAcl) != 0 &&
-      errno != ENODATA && !NoAttributesHere(errno)) {
+      errno != ENODATA && !Means(errno, Meaning::NoAttributes)) {
     return errno;
   }
   return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// What a path names: whether it is there, how big it is, whether two paths are one file, and the
-// file name inside it. No Qt here; paths are byte strings.
+// What a path names: whether it is there, how big it is, whether writing to it replaces a file, and
+// the file name inside it (whether two paths are one file: files/SameFile.h). No Qt here; paths are byte strings.
 
 #include <cstdint>
 #include <optional>
@@ -24,9 +24,6 @@ bool DestinationExists(const std::string& path);
 // A symbolic link whose target cannot be found: an existing destination by DestinationExists that a
 // file dialog, which looks through links, takes for a new name and so does not ask about.
 bool IsDanglingLink(const std::string& path);
-
-// True when both paths name one existing file, however they are spelt (links included).
-bool IsSameFile(const std::string& first, const std::string& second);
 
 // The file name inside a path: the part after its last "/" or "\", the whole path when it has none.
 std::string FileNameOf(const std::string& path);

@@ -7,19 +7,39 @@
 // QSaveFile, the caller writes to one descriptor and commits: which way the bytes take to the target is
 // decided inside, and Commit() takes any fallback itself.
 //
-// Every file system a user writes to is served, FAT, exFAT and FUSE mounts among them: where one lacks
-// a step, the next one down is taken (a step it lacks answers EOPNOTSUPP, EPERM, EINVAL or ENOSYS):
-//   the new file      an unnamed file; else a named one
-//   its name          a link to the unnamed file; else a named file with a copy of its bytes
-//   its mode          fchmod; else the mode the file system gives, if no wider than the old one
+// Every file system a user writes to is served, FAT, exFAT and FUSE mounts among them. Open() and
+// Commit() climb down this ladder; where a file system lacks a step (its call answers as
+// Meaning::StepMissing in files/ErrnoMeanings.h), the next rung down is taken:
+//   the new file      an unnamed file; else a named one                                          Open()
+//   its name          a link to the unnamed file; else a named file with a copy of its bytes     Commit()
+//   its identity      Identity::KeepFile: owner, group, extended attributes and mode, all of them.
+//                     Identity::ReplaceName (given at Open() already, and again): the ACL, and the
+//                     mode by fchmod; else the mode the file system gives, if no wider than the old one
+//   to the disk       fsync (with sync), then close, which may report a failed write
 //   into place        Existing::Kept: renameat2 without replacing; else a link; else the name taken
 //                     by an empty file made only where none is (O_EXCL), and a plain rename over it.
 //                     Existing::Replaced: a plain rename
-//   the folder synced fsync; else nothing more to sync
-//   a rewrite's end   ftruncate; else the bytes as a replacement, where the folder takes a new file
+//   the folder synced fsync (with sync); else nothing more to sync
+// Side exits to a rewrite in place, under Identity::KeepFile only, where the new file cannot be the
+// same file as the old one; each is marked "side exit" where it is taken:
+//   Open()            the old file has several names
+//   the new file      the folder takes no new file (Meaning::NoNewFile), or the fixed temporary name
+//                     is another user's file that cannot be removed (EEXIST)
+//   its name          the fixed temporary name is another user's file (EEXIST): an old file is
+//                     rewritten in place; with none, the unnamed file is linked straight to the
+//                     target's name, only where none is
+//   its identity      any of it cannot be given (another user's file, a file system without it)
+//   into place        a sticky folder refuses the rename (Meaning::NotYours)
+// A rewrite in place: one write of the bytes at offset 0, the target cut to their length (ftruncate),
+// its set-ID bits given back, synced. The way back: a target the file system will not cut is replaced
+// by the bytes as a new named file after all (all the old file was where it can be given, else never
+// wider; a plain rename; the folder synced), where the folder takes a new file.
+// A target that is no regular file (a device, a named pipe) is written straight, as it stands.
 //
-// Everything is done relative to a descriptor of the target's folder, so that the length of the
-// folder's path never matters: a target that could be opened can be replaced.
+// Open() and Commit() read like the ladder (ReplacementFile.cpp); the new file's steps are in
+// ReplacementNewFile.cpp, the rewrite in place in ReplacementInPlace.cpp. Everything is done relative to
+// a descriptor of the target's folder, so that the length of the folder's path never matters: a target
+// that could be opened can be replaced.
 
 #include <sys/stat.h>
 
@@ -116,29 +136,42 @@ class ReplacementFile {
   static void RemoveTemporaryOnSignal();
 
  private:
-  int OpenStraight(const std::string& path, const struct stat& st);
+  // How a temporary name is taken: by a new file made under it, or by a link to the unnamed file.
+  enum class Naming { NewNamedFile, LinkUnnamed };
+
+  // Each step returns 0 or errno.
+  // Open() and Commit() (ReplacementFile.cpp)
+  bool KeepsFile() const { return policy_.identity == ReplacementPolicy::Identity::KeepFile; }
+  int OpenStraight(const std::string& path);
   int FindTarget(const std::string& path, bool followLinks);
-  int CreateNewFile();
-  int CreateInMemory();
-  int TakeTemporaryName(bool create);
-  bool CreateNamedFile(const std::string& name);
-  int NameNewFile();
-  mode_t NewFileMode() const;
-  bool TakeOver(bool exact);
   int CommitNewFile(Existing existing);
-  int CommitWithoutTemporaryName();
+  int CommitStraight();
+  // The new file's steps (ReplacementNewFile.cpp)
+  int MakeNewFile();
+  int TakeTemporaryName(Naming naming);
+  int CreateNamedFile(const std::string& name);
+  mode_t NewFileMode() const;
+  int NameNewFile();
+  int CopyToNamedFile();
+  int GiveIdentity(bool exact);
+  int CloseNewFile();
+  int PutInPlace(Existing existing);
   int Rename(Existing existing);
-  int PutInPlace(Existing existing, std::string_view bytes);
   int SyncFolder() const;
+  int LinkToTarget();
+  int ReplaceWith(std::string_view bytes);
+  void DropNewFile();
+  // The rewrite in place (ReplacementInPlace.cpp)
+  int CreateInMemory();
   int ReadBack(std::string& bytes) const;
+  int CommitInPlace();
   int RewriteInstead(std::string_view bytes);
   int Rewrite(std::string_view bytes);
-  int ReplaceWith(std::string_view bytes);
   int KeepMode(int fd) const;
-  void DropNewFile();
 
   ReplacementPolicy policy_;
   Temporary preferred_;
+  // Chosen by Open(); turned into InPlace at Commit() only by RewriteInstead(), the side exits' way.
   Way way_ = Way::NewFile;
   int folderFd_ = -1;      // the folder of the file that the new file replaces
   std::string name_;       // that file's name in it

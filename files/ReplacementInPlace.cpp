@@ -1,38 +1,47 @@
 // The rewrite in place of the whole-file replacement (files/ReplacementFile.h): for a file that a new
-// file cannot stand for, the bytes are written over the old ones.
+// file cannot stand for, the bytes are written over the old ones. Each step returns 0 or errno.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
+#include "files/AllBytes.h"
+#include "files/ErrnoMeanings.h"
 #include "files/ReplacementFile.h"
-#include "files/ReplacementSteps.h"
 
 namespace quarnel {
 
-int WriteAll(int fd, const char* bytes, std::size_t count) {
-  for (std::size_t done = 0; done < count;) {
-    const ssize_t n = ::write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;  // a write that takes nothing would be retried for ever
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+// The bytes wait in memory, where no folder's rules reach them, until Commit() writes them over the
+// target at once.
+int ReplacementFile::CreateInMemory() {
+  fd_ = ::memfd_create("replacement", MFD_CLOEXEC);
+  return fd_ >= 0 ? 0 : errno;
 }
 
-// The bytes written to Descriptor(), from its start. Returns 0 or errno.
+// The bytes written to Descriptor(), from its start.
 int ReplacementFile::ReadBack(std::string& bytes) const {
   char buffer[4096];
   for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : 0;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    at += n;
+    std::size_t got = 0;
+    if (const int error = ReadAll(fd_, buffer, sizeof buffer, got, Fill::FirstBytes, at)) return error;
+    if (got == 0) return 0;
+    bytes.append(buffer, got);
+    at += static_cast<off_t>(got);
   }
 }
 
-// The new file cannot be the same file as the target: dropped, and its bytes written in place.
+int ReplacementFile::CommitInPlace() {
+  std::string bytes;
+  int error = ReadBack(bytes);
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  return error != 0 ? error : Rewrite(bytes);
+}
+
+// A side exit of Commit(): the new file cannot be the same file as the target, so it is dropped and its
+// bytes are written in place.
 int ReplacementFile::RewriteInstead(std::string_view bytes) {
   DropNewFile();
   way_ = Way::InPlace;
@@ -40,47 +49,27 @@ int ReplacementFile::RewriteInstead(std::string_view bytes) {
 }
 
 // Writes bytes over the target with one write at offset 0, cuts it to their length and syncs it.
-// Returns 0 or errno.
 int ReplacementFile::Rewrite(std::string_view bytes) {
   // name_ is the file itself, its links already followed: a link that appears there since is refused
   // (ELOOP), never written through.
   const int fd = ::openat(folderFd_, name_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-  for (std::size_t done = 0; fd >= 0 && error == 0 && done < bytes.size();) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : ENOSPC;  // a write that takes nothing would be retried for ever
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, bytes.data(), bytes.size(), 0);
   struct stat st {};
-  if (fd >= 0 && error == 0 && ::fstat(fd, &st) != 0) error = errno;
+  if (error == 0 && ::fstat(fd, &st) != 0) error = errno;
   // Some file systems (FUSE FAT) refuse to cut a file, even to the length it has.
   const bool longer = error == 0 && st.st_size > static_cast<off_t>(bytes.size());
   bool cutRefused = false;
   if (longer && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
     error = errno;
-    cutRefused = IsUnsupported(error);
+    cutRefused = Means(error, Meaning::StepMissing);
   }
-  if (fd >= 0 && error == 0) error = KeepMode(fd);
-  if (fd >= 0 && error == 0 && policy_.sync && ::fsync(fd) != 0) error = errno;
-  if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
-  // A file that cannot be cut would keep a stale tail after the new bytes: replaced instead, where the
-  // folder takes a new file: with all the old one was where it can be given, else never wider.
-  if (cutRefused) error = ReplaceWith(bytes);
-  return error;
-}
-
-// The bytes as a new named file put in place of the target. Returns 0 or errno.
-int ReplacementFile::ReplaceWith(std::string_view bytes) {
-  int error = TakeTemporaryName(true);
-  if (error == 0) error = WriteAll(fd_, bytes.data(), bytes.size());
-  if (error == 0 && old_ && !TakeOver(true) && !TakeOver(false)) error = errno;
-  if (error == 0 && policy_.sync && ::fsync(fd_) != 0) error = errno;
-  if (fd_ >= 0 && ::close(fd_) != 0 && error == 0) error = errno;
-  fd_ = -1;
-  if (error == 0) error = Rename(Existing::Replaced);
-  if (error == 0) temporary_.clear();
-  if (error == 0 && policy_.sync) error = SyncFolder();
+  if (error == 0) error = KeepMode(fd);
+  if (error == 0 && policy_.sync && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  // The way back: a file that cannot be cut would keep a stale tail after the new bytes, so it is
+  // replaced instead, where the folder takes a new file.
+  if (cutRefused) return ReplaceWith(bytes);
   return error;
 }
 
@@ -92,7 +81,7 @@ int ReplacementFile::KeepMode(int fd) const {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   const mode_t wanted = old_->st_mode & 07777;
-  if ((now.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0 || IsUnsupported(errno)) return 0;
+  if ((now.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0 || Means(errno, Meaning::StepMissing)) return 0;
   return errno;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/AllBytes.h"
 #include "files/OpenFile.h"
 
 namespace quarnel {
@@ -99,33 +100,20 @@ bool TextFileWriter::WriteVerbatim(std::string_view bytes) {
   }
   // Too big for the buffer: what is buffered goes first, then the bytes straight from the caller.
   if (!Drain()) return false;
-  return WriteAll(bytes.data(), bytes.size());
+  return Send(bytes.data(), bytes.size());
 }
 
-bool TextFileWriter::WriteAll(const char* data, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd_, data + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      if (wait_.UntilWritable(fd_)) continue;
-      failed_ = gaveUp_ = true;
-      error_ = ECANCELED;
-      return false;
-    }
-    // A write that takes nothing would otherwise be retried for ever; treat it as a full disk.
-    if (n <= 0) {
-      failed_ = true;
-      error_ = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+bool TextFileWriter::Send(const char* data, std::size_t count) {
+  const int error = WriteAll(fd_, data, count, AtPosition, &wait_);
+  if (error == 0) return true;
+  failed_ = true;
+  gaveUp_ = error == WaitGivenUp;
+  error_ = gaveUp_ ? ECANCELED : error;
+  return false;
 }
 
 bool TextFileWriter::Drain() {
-  if (!WriteAll(buffer_.data(), used_)) return false;
+  if (!Send(buffer_.data(), used_)) return false;
   used_ = 0;
   return true;
 }
@@ -189,17 +177,15 @@ bool TextFileReader::ReadMore() {
     pos_ = 0;
   }
   if (end_ == buffer_.size()) return false;
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) error_ = errno;
-      ended_ = true;
-      return false;
-    }
-    end_ += static_cast<std::size_t>(n);
-    return true;
+  std::size_t got = 0;
+  const int error = ReadAll(fd_, buffer_.data() + end_, buffer_.size() - end_, got, Fill::FirstBytes);
+  if (got == 0) {
+    error_ = error;
+    ended_ = true;
+    return false;
   }
+  end_ += got;
+  return true;
 }
 
 // Ends the file at the first 0x1A byte in [from, to), if there is one: true then.

@@ -50,7 +50,7 @@ class TextFileWriter {
  private:
   bool Drain();
   // Hands count bytes to the system; false when they did not all go.
-  bool WriteAll(const char* data, std::size_t count);
+  bool Send(const char* data, std::size_t count);
 
   int fd_ = -1;
   bool failed_ = false;

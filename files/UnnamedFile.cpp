@@ -18,9 +18,9 @@ int CreateUnnamedFile(const std::string& folder, int base, mode_t mode) {
   return fd;
 }
 
-bool NameUnnamedFile(int fd, const std::string& path, int base) {
+int NameUnnamedFile(int fd, const std::string& path, int base) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), base, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return ::linkat(AT_FDCWD, self.c_str(), base, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 }  // namespace quarnel

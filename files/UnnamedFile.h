@@ -16,7 +16,7 @@ namespace quarnel {
 int CreateUnnamedFile(const std::string& folder, int base = AT_FDCWD, mode_t mode = 0666);
 
 // Gives the unnamed file behind fd the name path (a relative one in the folder open on base): a link,
-// so an existing path is not replaced. False with errno set (EEXIST when path exists).
-bool NameUnnamedFile(int fd, const std::string& path, int base = AT_FDCWD);
+// so an existing path is not replaced. Returns 0 or errno (EEXIST when path exists).
+int NameUnnamedFile(int fd, const std::string& path, int base = AT_FDCWD);
 
 }  // namespace quarnel

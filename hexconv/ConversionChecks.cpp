@@ -2,6 +2,7 @@
 
 #include "files/FileError.h"
 #include "files/FileFacts.h"
+#include "files/SameFile.h"
 
 namespace quarnel {
 

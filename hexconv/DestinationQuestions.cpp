@@ -1,6 +1,7 @@
 #include "hexconv/DestinationQuestions.h"
 
 #include "files/FileFacts.h"
+#include "files/SameFile.h"
 
 namespace quarnel {
 

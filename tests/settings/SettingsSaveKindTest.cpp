@@ -5,8 +5,10 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -199,6 +201,32 @@ TEST_F(SettingsSaveKindTest, AnotherUsersFileKeepsItsOwnerAndMode) {
   EXPECT_EQ(st.st_uid, OtherUser);
   EXPECT_EQ(st.st_gid, OtherUser);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadBytes(settings_), NewFile);
+  EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
+}
+
+// Root that may not give a file away (CAP_CHOWN dropped, as some containers run it): a new file would
+// be root's, so the save writes in place and the file stays the other user's.
+TEST_F(SettingsSaveKindTest, AnOwnerThatCannotBeGivenBackIsKeptByWritingInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, less its right to give files away";
+  WriteBytes(settings_, OldFile);
+  ASSERT_EQ(::chown(settings_.c_str(), OtherUser, OtherUser), 0);
+  const ino_t inode = StatOf(settings_).st_ino;
+  constexpr int NoCapabilities = 2;
+
+  const test::ChildOutcome saved = RunInChild([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return NoCapabilities;
+    data[CAP_TO_INDEX(CAP_CHOWN)].effective &= ~CAP_TO_MASK(CAP_CHOWN);
+    if (::syscall(SYS_capset, &header, data) != 0) return NoCapabilities;
+    return Save(settings_) ? 0 : 1;
+  });
+
+  if (saved.exitCode == NoCapabilities) GTEST_SKIP() << "this process's capabilities cannot be changed";
+  EXPECT_EQ(saved.exitCode, 0);
+  EXPECT_EQ(StatOf(settings_).st_uid, OtherUser);
+  EXPECT_EQ(StatOf(settings_).st_ino, inode) << "replaced by a file of root's";
   EXPECT_EQ(ReadBytes(settings_), NewFile);
   EXPECT_EQ(Names(), std::set<std::string>{SettingsFileName});
 }
