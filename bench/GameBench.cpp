@@ -8,7 +8,7 @@
 
 #include "game/Match.h"
 #include "game/MoveSearch.h"
-#include "tests/game/ReferenceSearch.h"
+#include "reference/ReferenceSearch.h"
 
 namespace quarnel {
 namespace {
@@ -36,7 +36,7 @@ void BM_ReferenceSearchEmptyBoard(benchmark::State& bench) {
   std::int64_t positions = 0;
   for (auto _ : bench) {
     random.Seed(seed++);
-    test::ReferenceSearch search(AIDifficulty::SmartAlec, random);
+    reference::ReferenceSearch search(AIDifficulty::SmartAlec, random);
     search.SearchX(0, 0, 2, -2);
     positions += search.positions;
     benchmark::DoNotOptimize(search.bestCell);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ShellCommand.h"
 #include "extract/Payload.h"
 #include "extract/PayloadDecoder.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/WholeFile.h"
 
 namespace quarnel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellCommand.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Match.h"
-#include "tests/game/ReferenceSearch.h"
+#include "reference/ReferenceSearch.h"
 #include "tests/game/ScriptedHost.h"
 #include "tests/game/TestRandom.h"
 
@@ -423,7 +423,7 @@ TEST_F(MatchTest, ComputerMovesAreTheSearchAnswersRecordedInTheState) {
       const Frame& f = host.frames[i];
       if (f.moveCount != host.frames[i - 1].moveCount + 1) continue;
       const bool xMoved = f.moveCount % 2 == 1;
-      test::ReferenceSearch reference(xMoved ? AIDifficulty::Doofis : AIDifficulty::Laddy, replay);
+      reference::ReferenceSearch reference(xMoved ? AIDifficulty::Doofis : AIDifficulty::Laddy, replay);
       if (xMoved) reference.SearchX(board, 0, 2, -2);
       else reference.SearchO(board, 0, 2, -2);
       EXPECT_EQ(f.bestCell, reference.bestCell) << "move " << f.moveCount;

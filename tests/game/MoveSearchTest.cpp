@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/MoveSearch.h"
+#include "reference/ReferenceSearch.h"
 #include "tests/game/BoardText.h"
-#include "tests/game/ReferenceSearch.h"
 #include "tests/game/TestRandom.h"
 
 namespace quarnel {
@@ -157,7 +157,7 @@ TEST(MoveSearchTest, MatchesThePlainSearchOnEveryReachablePosition) {
       plain.Seed(seed);
       ++seed;
       const MoveChoice move = ChooseMove(board, mover, difficulty, real);
-      test::ReferenceSearch reference(difficulty, plain);
+      reference::ReferenceSearch reference(difficulty, plain);
       if (mover == XMark) reference.SearchX(board, 0, 2, -2);
       else reference.SearchO(board, 0, 2, -2);
       ASSERT_EQ(move.cell, reference.bestCell) << std::hex << "board 0x" << board;

@@ -14,7 +14,7 @@
 
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsFolder.h"
-#include "tests/support/FileAttributes.h"
+#include "tests/support/AclAndXattrs.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/support/FileAttributes.h"
+#include "tests/support/AclAndXattrs.h"
 #include "tests/support/WholeFile.h"
 #include "tests/tools/HexProgram.h"
 

@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "MainWindowFixture.h"
 #include "platform/Fonts.h"
 #include "tests/support/LetterSpacing.h"
+#include "tests/ui/main/MainWindowFixture.h"
 #include "ui/converter/TBinToHexForm.h"
 #include "ui/extract/TExtractSrcForm.h"
 #include "ui/main/FrameTexts.h"

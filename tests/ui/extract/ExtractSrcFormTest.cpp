@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "ShellCommand.h"
 #include "platform/Cursors.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WholeFile.h"

@@ -2,7 +2,8 @@
 // A second, deliberately plain implementation of the move search, written straight from the rules: the
 // line table walked cell by cell, one function per side, every draw through the RandomSource interface.
 // Tests compare the real search with it on many positions and seeds, so a faster way of doing a step
-// cannot quietly change what is searched, what is counted or the order of the draws.
+// cannot quietly change what is searched, what is counted or the order of the draws; the benchmarks
+// time it beside the real one. Its home is neither the tests nor the benchmarks, since both use it.
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 #include "game/PlayerConfig.h"
 #include "game/Random.h"
 
-namespace quarnel::test {
+namespace quarnel::reference {
 
 class ReferenceSearch {
  public:
@@ -109,4 +110,4 @@ class ReferenceSearch {
   RandomSource& random_;
 };
 
-}  // namespace quarnel::test
+}  // namespace quarnel::reference
