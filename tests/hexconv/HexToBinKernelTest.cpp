@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "HexTestDir.h"
 #include "RandomHexTexts.h"
 #include "hexconv/HexFormat.h"
 #include "hexconv/Kernels.h"
 #include "hexconv/PairLines.h"
-#include "HexTestDir.h"
 
 namespace quarnel {
 namespace {
