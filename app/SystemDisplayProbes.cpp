@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace quarnel {
 
@@ -43,10 +44,8 @@ void Connect(const std::shared_ptr<Attempt>& attempt, const std::string& display
   attempt->done.notify_one();
 }
 
-}  // namespace
-
-XAnswer OpenXDisplay(const std::string& display, std::chrono::milliseconds limit) {
-  CloseXDisplay();
+// The answer of the server at display; an accepted connection is left in heldOpen.
+XAnswer Connection(const std::string& display, std::chrono::milliseconds limit) {
   // xcb_connect waits for the server's answer without a limit: it runs on a thread of its own, left
   // behind when the server stays silent (the program is about to end then).
   auto attempt = std::make_shared<Attempt>();
@@ -70,6 +69,15 @@ XAnswer OpenXDisplay(const std::string& display, std::chrono::milliseconds limit
   }
   heldOpen = connection;
   return XAnswer::Accepted;
+}
+
+}  // namespace
+
+XAnswer OpenXDisplay(const std::string& display, std::chrono::milliseconds limit) {
+  xcb_connection_t* previous = std::exchange(heldOpen, nullptr);
+  const XAnswer answer = Connection(display, limit);
+  if (previous != nullptr) xcb_disconnect(previous);
+  return answer;
 }
 
 bool XDisplayHeldOpen() {

@@ -16,7 +16,8 @@ inline constexpr std::chrono::milliseconds XAnswerLimit{5000};
 
 // Connects to the X server of display; on Accepted the connection stays open until CloseXDisplay: an
 // X server whose last client leaves resets itself (xinit, Xvfb), and Qt's own connection, made during
-// the reset, would be refused. Waits at most limit for the server's answer.
+// the reset, would be refused. For the same reason a connection an earlier call left open is closed
+// only once this one is made. Waits at most limit for the server's answer.
 XAnswer OpenXDisplay(const std::string& display, std::chrono::milliseconds limit = XAnswerLimit);
 // Whether the connection OpenXDisplay left is still open and answers a request.
 bool XDisplayHeldOpen();

@@ -15,9 +15,9 @@ function(quarnel_add_gtest program)
     message(FATAL_ERROR "quarnel_add_gtest(${program}): LABELS and TIMEOUT are required")
   endif()
   add_test(NAME ${program} COMMAND ${program})
-  # The cost tells a fresh `ctest -j` to start the long programs first (it has no timings of its own yet);
-  # the timeout is a few times the run, so it orders them well enough.
-  set_tests_properties(${program} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT} COST ${arg_TIMEOUT})
+  set_tests_properties(${program} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT})
+  # The order a fresh `ctest -j` starts it in, from its timings (tests/TestCosts.cmake).
+  quarnel_test_cost(${program})
   if(arg_ENVIRONMENT)
     set_tests_properties(${program} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
@@ -39,5 +39,6 @@ function(quarnel_add_gtest_halves program first filter second)
   add_test(NAME ${program}_${first} COMMAND ${program} --gtest_filter=${filter})
   add_test(NAME ${program}_${second} COMMAND ${program} --gtest_filter=-${filter})
   set_tests_properties(${program}_${first} ${program}_${second} PROPERTIES LABELS "${arg_LABELS}"
-                       TIMEOUT ${arg_TIMEOUT} COST ${arg_TIMEOUT})
+                       TIMEOUT ${arg_TIMEOUT})
+  quarnel_test_cost(${program}_${first} ${program}_${second})
 endfunction()

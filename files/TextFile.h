@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/NoZeroAllocator.h"
 #include "files/WriteWait.h"
 
 namespace quarnel {
@@ -57,7 +58,7 @@ class TextFileWriter {
   bool gaveUp_ = false;
   int error_ = 0;
   WriteWait wait_;
-  std::vector<char> buffer_;
+  std::vector<char, NoZeroAllocator<char>> buffer_;  // written before it is read
   std::size_t used_ = 0;
 };
 
@@ -107,7 +108,7 @@ class TextFileReader {
   int fd_ = -1;
   int error_ = 0;
   bool ended_ = false;
-  std::vector<unsigned char> buffer_;
+  std::vector<unsigned char, NoZeroAllocator<unsigned char>> buffer_;  // read into before it is looked at
   std::string scratch_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -44,7 +44,9 @@ TextFileReader::LinePiece SkipRest(TextFileReader& in, TextFileReader::LinePiece
 // behind the load and checked before any of them counts.
 class ByteSink {
  public:
-  explicit ByteSink(BinaryFileWriter& out) : out_(out), work_(std::make_unique<std::uint8_t[]>(WorkCapacity)) {}
+  // The load is not zeroed first: only bytes decoded into it are ever written out or moved.
+  explicit ByteSink(BinaryFileWriter& out)
+      : out_(out), work_(std::make_unique_for_overwrite<std::uint8_t[]>(WorkCapacity)) {}
 
   // Decodes an even-length piece; false (nothing kept) when it holds a character outside the table.
   bool Append(std::string_view piece) {

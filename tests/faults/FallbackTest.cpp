@@ -15,12 +15,14 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/faults/ForkedRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -127,8 +129,37 @@ struct Outcome {
   int Exit() const { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
 };
 
+// What every run of one operation shares, whichever row it is for: the folder it runs in, the program
+// waiting at its start to be forked for each run (test::ForkedRuns), and the run without faults.
+struct OperationRuns {
+  explicit OperationRuns(const Operation& op)
+      : runs(Argv(op, scratch.PathOf("run")),
+             {"LD_PRELOAD=" QUARNEL_FAULT_SHIM ":" QUARNEL_LEAK_ROOTS, "ASAN_OPTIONS=verify_asan_link_order=0"}) {}
+
+  static std::vector<std::string> Argv(const Operation& op, const std::string& folder) {
+    std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+    for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
+    return argv;
+  }
+
+  test::TempFolder scratch{"fallback"};
+  test::ForkedRuns runs;
+  std::optional<Outcome> clean;
+};
+
+// The shared runs of the operation named op.name (the same arguments whatever else differs), made at
+// first use and kept to the end of the program.
+OperationRuns& RunsOf(const Operation& op) {
+  static std::map<std::string, std::unique_ptr<OperationRuns>> all;
+  std::unique_ptr<OperationRuns>& runs = all[op.name];
+  if (!runs) runs = std::make_unique<OperationRuns>(op);
+  return *runs;
+}
+
 // Runs op in a fresh folder with every call named in only failing with error ("" fails nothing).
-Outcome Start(const Operation& op, const std::string& only, const char* error, const test::TempFolder& scratch) {
+Outcome Start(const Operation& op, const std::string& only, const char* error) {
+  OperationRuns& shared = RunsOf(op);
+  const test::TempFolder& scratch = shared.scratch;
   const std::string folder = scratch.PathOf("run");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directory(folder);
@@ -141,29 +172,23 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
   const std::string log = scratch.PathOf("fault.log");
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
-  std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                       "ASAN_OPTIONS=verify_asan_link_order=0",
-                                       "QUARNEL_FAULT_CALL=" + std::string(only.empty() ? "0" : "1"),
-                                       "QUARNEL_FAULT_ONLY=" + only,
-                                       std::string("QUARNEL_FAULT_ERRNO=") + error,
-                                       "QUARNEL_FAULT_LOG=" + log,
-                                       op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
-  if (op.givenMode != nullptr) environment.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
+  std::vector<std::string> settings{"QUARNEL_FAULT_CALL=" + std::string(only.empty() ? "0" : "1"),
+                                    "QUARNEL_FAULT_ONLY=" + only, std::string("QUARNEL_FAULT_ERRNO=") + error,
+                                    "QUARNEL_FAULT_LOG=" + log,
+                                    op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
+  if (op.givenMode != nullptr) settings.push_back(std::string("QUARNEL_FAULT_GIVEN_MODE=") + op.givenMode);
   if (op.madeAt > 0 && !only.empty()) {
-    environment.insert(environment.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
-                                           "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
+    settings.insert(settings.end(), {"QUARNEL_RACE_KIND=file", "QUARNEL_RACE_CALL=" + std::to_string(op.madeAt),
+                                     "QUARNEL_RACE_PATH=" + folder + "/" + op.output});
   }
-  std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
-  for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
   const mode_t umask = ::umask(022);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = test::Spawn(argv, {in, in, errFd}, environment);
+  Outcome run;
+  run.status = shared.runs.Run(settings, {in, in, errFd}, Watchdog);
   ::umask(umask);
   ::close(in);
   ::close(errFd);
-  Outcome run;
-  if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
   const std::string logged = ReadBytes(log);
   run.raced = logged.find(" race\n") != std::string::npos;
   run.refused = logged.find(" race-not-made\n") != std::string::npos;
@@ -180,6 +205,13 @@ Outcome Start(const Operation& op, const std::string& only, const char* error, c
   return run;
 }
 
+// The run of op without faults, made once for all its rows.
+const Outcome& Clean(const Operation& op) {
+  std::optional<Outcome>& clean = RunsOf(op).clean;
+  if (!clean) clean = Start(op, "", "EIO");
+  return *clean;
+}
+
 struct Case {
   std::size_t operation;
   std::string only;  // the kinds of call that fail, commas between
@@ -194,13 +226,12 @@ class FallbackTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FallbackTest, AFileSystemWithoutAStepStillGetsTheWholeOutput) {
   const Operation& op = Operations().at(GetParam().operation);
-  test::TempFolder scratch{"fallback"};
-  ASSERT_TRUE(scratch.Made());
-  const Outcome clean = Start(op, "", "EIO", scratch);
+  ASSERT_TRUE(RunsOf(op).scratch.Made());
+  const Outcome& clean = Clean(op);
   ASSERT_EQ(clean.Exit(), 0) << clean.err;
   ASSERT_FALSE(clean.output.empty());
 
-  const Outcome run = Start(op, GetParam().only, GetParam().error, scratch);
+  const Outcome run = Start(op, GetParam().only, GetParam().error);
   const std::string where = std::string(op.name) + ", " + GetParam().only + " failing with " + GetParam().error + "\n" +
                             run.err;
   ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
@@ -256,15 +287,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest, ::testing::ValuesIn(Cases()), Case
 // A file system without fchmod that gives new files a mode of its own: --force replaces DEST only where
 // that mode is no wider than the old file's; a wider one is refused and DEST stays as it was.
 TEST(FallbackModes, WithoutFchmodTheGivenModeIsNeverWiderThanTheOldFile) {
-  test::TempFolder scratch{"given-mode"};
-  ASSERT_TRUE(scratch.Made());
   for (const char* error : {"EOPNOTSUPP", "EPERM", "EINVAL", "ENOSYS"}) {
     for (const char* given : {"0666", "0640", "0674"}) {
       Operation op = *std::find_if(Operations().begin(), Operations().end(),
                                    [](const Operation& o) { return std::string(o.name) == "quarnel-hex --force"; });
       op.givenMode = given;
       const bool wider = (std::strtol(given, nullptr, 8) & ~OldMode) != 0;
-      const Outcome run = Start(op, "fchmod", error, scratch);
+      ASSERT_TRUE(RunsOf(op).scratch.Made());
+      const Outcome run = Start(op, "fchmod", error);
       const std::string where = std::string("given ") + given + ", fchmod failing with " + error + "\n" + run.err;
       ASSERT_TRUE(run.status.has_value()) << "hung: " << where;
       ASSERT_TRUE(run.fired) << "no fchmod was made: " << where;
@@ -286,11 +316,10 @@ struct SyncCase {
 class FailedSyncTest : public ::testing::TestWithParam<SyncCase> {};
 
 TEST_P(FailedSyncTest, AFailedSyncIsTheSavesErrorNamedAsSuch) {
-  test::TempFolder scratch{"sync"};
-  ASSERT_TRUE(scratch.Made());
   const Operation op{"replace",      true, {"replace", "@/settings.cfg"}, {{"settings.cfg", OldSettings}}, "",
                      "settings.cfg", {}};
-  const Outcome run = Start(op, GetParam().sync, "EIO", scratch);
+  ASSERT_TRUE(RunsOf(op).scratch.Made());
+  const Outcome run = Start(op, GetParam().sync, "EIO");
   ASSERT_TRUE(run.fired) << run.err;
   EXPECT_EQ(run.Exit(), 1) << run.err;
   EXPECT_NE(run.err.find(std::strerror(EIO)), std::string::npos) << run.err;

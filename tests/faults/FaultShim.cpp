@@ -51,6 +51,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/faults/FaultShimPlans.h"
+
 namespace {
 
 enum Kind : unsigned {
@@ -66,43 +68,49 @@ struct Plan {
   std::string only;  // ",name,name," of QUARNEL_FAULT_ONLY; empty: every call counts
   const char* log = nullptr;
   bool armed = false;
-  bool partial = false;  // QUARNEL_FAULT_PARTIAL
+  bool partial = false;             // QUARNEL_FAULT_PARTIAL
+  const char* givenMode = nullptr;  // QUARNEL_FAULT_GIVEN_MODE
 };
 
 std::atomic<long> calls{0};
 std::atomic<bool> armed{false};
 std::atomic<bool> disarmed{false};
+std::atomic<long> intercepted{0};  // every call of the program that came through Fails, counted or not
 
-const Plan& ThePlan() {
-  static const Plan plan = [] {
-    Plan p;
-    if (const char* k = std::getenv("QUARNEL_FAULT_CALL")) p.target = std::strtol(k, nullptr, 10);
-    const char* e = std::getenv("QUARNEL_FAULT_ERRNO");
-    if (e == nullptr || std::strcmp(e, "EIO") == 0) {
-      p.error = EIO;
-    } else if (std::strcmp(e, "ENOSPC") == 0) {
-      p.error = ENOSPC;
-    } else if (std::strcmp(e, "EINTR") == 0) {
-      p.error = EINTR;
-    } else if (std::strcmp(e, "EOPNOTSUPP") == 0) {
-      p.error = EOPNOTSUPP;
-    } else if (std::strcmp(e, "EPERM") == 0) {
-      p.error = EPERM;
-    } else if (std::strcmp(e, "EINVAL") == 0) {
-      p.error = EINVAL;
-    } else if (std::strcmp(e, "ENOSYS") == 0) {
-      p.error = ENOSYS;
-    } else {
-      p.target = 0;  // an error this library does not know fails nothing
-    }
-    p.log = std::getenv("QUARNEL_FAULT_LOG");
-    if (const char* only = std::getenv("QUARNEL_FAULT_ONLY")) p.only = "," + std::string(only) + ",";
-    const char* wait = std::getenv("QUARNEL_FAULT_WAIT_ARM");
-    p.armed = wait == nullptr || std::strcmp(wait, "1") != 0;
-    const char* partial = std::getenv("QUARNEL_FAULT_PARTIAL");
-    p.partial = partial != nullptr && std::strcmp(partial, "1") == 0;
-    return p;
-  }();
+Plan ReadPlan() {
+  Plan p;
+  if (const char* k = std::getenv("QUARNEL_FAULT_CALL")) p.target = std::strtol(k, nullptr, 10);
+  const char* e = std::getenv("QUARNEL_FAULT_ERRNO");
+  if (e == nullptr || std::strcmp(e, "EIO") == 0) {
+    p.error = EIO;
+  } else if (std::strcmp(e, "ENOSPC") == 0) {
+    p.error = ENOSPC;
+  } else if (std::strcmp(e, "EINTR") == 0) {
+    p.error = EINTR;
+  } else if (std::strcmp(e, "EOPNOTSUPP") == 0) {
+    p.error = EOPNOTSUPP;
+  } else if (std::strcmp(e, "EPERM") == 0) {
+    p.error = EPERM;
+  } else if (std::strcmp(e, "EINVAL") == 0) {
+    p.error = EINVAL;
+  } else if (std::strcmp(e, "ENOSYS") == 0) {
+    p.error = ENOSYS;
+  } else {
+    p.target = 0;  // an error this library does not know fails nothing
+  }
+  p.log = std::getenv("QUARNEL_FAULT_LOG");
+  if (const char* only = std::getenv("QUARNEL_FAULT_ONLY")) p.only = "," + std::string(only) + ",";
+  const char* wait = std::getenv("QUARNEL_FAULT_WAIT_ARM");
+  p.armed = wait == nullptr || std::strcmp(wait, "1") != 0;
+  const char* partial = std::getenv("QUARNEL_FAULT_PARTIAL");
+  p.partial = partial != nullptr && std::strcmp(partial, "1") == 0;
+  p.givenMode = std::getenv("QUARNEL_FAULT_GIVEN_MODE");
+  return p;
+}
+
+// Read from the environment at the first call it is needed for, and again by a fork server's run.
+Plan& ThePlan() {
+  static Plan plan = ReadPlan();
   return plan;
 }
 
@@ -156,6 +164,7 @@ bool Listed(const Plan& plan, const char* name) {
 // the call works on, or -1; kindName: the name of the kind of call it is, if it has one; first, if
 // given, tells whether it is the first call to fail.
 bool Fails(const char* call, unsigned kind, int fd, const char* kindName = nullptr, bool* first = nullptr) {
+  intercepted.fetch_add(1);
   const Plan& plan = ThePlan();
   if (plan.target <= 0 || !(plan.armed || armed.load()) || disarmed.load()) return false;
   const bool onlySome = !plan.only.empty();
@@ -178,21 +187,23 @@ struct RacePlan {
 
 std::atomic<long> raceOpens{0};
 
-const RacePlan& TheRace() {
-  static const RacePlan race = [] {
-    RacePlan r;
-    const char* k = std::getenv("QUARNEL_RACE_CALL");
-    const char* path = std::getenv("QUARNEL_RACE_PATH");
-    if (k == nullptr || path == nullptr) return r;
-    r.target = std::strtol(k, nullptr, 10);
-    r.path = path;
-    const char* kind = std::getenv("QUARNEL_RACE_KIND");
-    r.fifo = kind == nullptr || std::strcmp(kind, "link") != 0;
-    r.file = kind != nullptr && std::strcmp(kind, "file") == 0;
-    if (r.file) r.fifo = false;
-    if (const char* to = std::getenv("QUARNEL_RACE_TARGET")) r.linkTo = to;
-    return r;
-  }();
+RacePlan ReadRace() {
+  RacePlan r;
+  const char* k = std::getenv("QUARNEL_RACE_CALL");
+  const char* path = std::getenv("QUARNEL_RACE_PATH");
+  if (k == nullptr || path == nullptr) return r;
+  r.target = std::strtol(k, nullptr, 10);
+  r.path = path;
+  const char* kind = std::getenv("QUARNEL_RACE_KIND");
+  r.fifo = kind == nullptr || std::strcmp(kind, "link") != 0;
+  r.file = kind != nullptr && std::strcmp(kind, "file") == 0;
+  if (r.file) r.fifo = false;
+  if (const char* to = std::getenv("QUARNEL_RACE_TARGET")) r.linkTo = to;
+  return r;
+}
+
+RacePlan& TheRace() {
+  static RacePlan race = ReadRace();
   return race;
 }
 
@@ -242,7 +253,7 @@ void MaybeRaceFile(int dir, const char* path) {
 
 // The file an open has just made takes the mode QUARNEL_FAULT_GIVEN_MODE names, if it names one.
 int GiveMode(int fd, int flags) {
-  static const char* given = std::getenv("QUARNEL_FAULT_GIVEN_MODE");
+  const char* given = ThePlan().givenMode;
   const bool made = (flags & O_TMPFILE) == O_TMPFILE || ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0);
   if (fd < 0 || given == nullptr || !made) return fd;
   static auto realFchmod = Next<int (*)(int, mode_t)>("fchmod");
@@ -265,6 +276,17 @@ const char* SyncKind(int fd) {
 }
 
 }  // namespace
+
+namespace quarnel::faultshim {
+
+long InterceptedCalls() { return intercepted.load(); }
+
+void ReadPlansAgain() {
+  ThePlan() = ReadPlan();
+  TheRace() = ReadRace();
+}
+
+}  // namespace quarnel::faultshim
 
 extern "C" {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/faults/ForkedRuns.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
 
@@ -159,9 +159,11 @@ struct Outcome {
   int Exit() const { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
 };
 
+// The walk of one operation: every run has the same arguments and the same folder, and is a fork of
+// the program waiting at its start (test::ForkedRuns).
 class FaultWalk {
  public:
-  explicit FaultWalk(const Operation& op) : op_(op) {}
+  explicit FaultWalk(const Operation& op) : op_(op), runs_(Argv(op, scratch_.PathOf("run")), Environment(op)) {}
 
   // Runs the operation in a fresh folder; failingCall 0 fails nothing.
   Outcome Start(long failingCall, const char* error) {
@@ -177,27 +179,17 @@ class FaultWalk {
     const std::string err = scratch_.PathOf("stderr");
     std::filesystem::remove(log);
 
-    std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                         "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99:detect_leaks=" +
-                                             std::string(op_.args.front() == "extract" ? "0" : "1"),
-                                         "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
-                                         "QUARNEL_FAULT_CALL=" + std::to_string(failingCall),
-                                         std::string("QUARNEL_FAULT_ERRNO=") + error,
-                                         "QUARNEL_FAULT_LOG=" + log,
-                                         op_.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
-    std::vector<std::string> argv{op_.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
-    for (const std::string& arg : op_.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
-
+    const std::vector<std::string> settings{"QUARNEL_FAULT_CALL=" + std::to_string(failingCall),
+                                            std::string("QUARNEL_FAULT_ERRNO=") + error, "QUARNEL_FAULT_LOG=" + log,
+                                            op_.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0"};
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = test::Spawn(argv, {in, outFd, errFd}, environment);
+    Outcome run;
+    run.status = runs_.Run(settings, {in, outFd, errFd}, Watchdog);
     ::close(in);
     ::close(outFd);
     ::close(errFd);
-
-    Outcome run;
-    if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
     const std::string fired = ReadBytes(log);
     run.fired = !fired.empty();
     if (run.fired) {
@@ -246,8 +238,24 @@ class FaultWalk {
   }
 
  private:
+  static std::vector<std::string> Argv(const Operation& op, const std::string& folder) {
+    std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+    for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
+    return argv;
+  }
+
+  // What the program reads before its start. The leak check leaves out only the sanitizers' own
+  // globals (tests/support/LeakRoots.cpp); the extraction's Qt keeps blocks to its end.
+  static std::vector<std::string> Environment(const Operation& op) {
+    return {"LD_PRELOAD=" QUARNEL_FAULT_SHIM ":" QUARNEL_LEAK_ROOTS,
+            "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99:detect_leaks=" +
+                std::string(op.args.front() == "extract" ? "0" : "1"),
+            "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1"};
+  }
+
   const Operation& op_;
   TempFolder scratch_{"faults"};
+  test::ForkedRuns runs_;
 };
 
 std::string HexText() {

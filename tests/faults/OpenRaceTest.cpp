@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/faults/ForkedRuns.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeFile.h"
@@ -134,8 +134,17 @@ struct RaceRun {
   int Exit() const { return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1; }
 };
 
+// The runs of one walk: the same arguments, in the same folder.
+test::ForkedRuns Runs(const RaceOp& op, const std::string& folder) {
+  std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
+  for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
+  return test::ForkedRuns(
+      argv, {"LD_PRELOAD=" QUARNEL_FAULT_SHIM ":" QUARNEL_LEAK_ROOTS,
+             "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99", "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1"});
+}
+
 // Runs op once in a fresh folder, with the raced file replaced before its open number k (0: never).
-RaceRun Start(const RaceOp& op, Swap swap, long k, const test::TempFolder& scratch) {
+RaceRun Start(const RaceOp& op, Swap swap, long k, const test::TempFolder& scratch, test::ForkedRuns& runs) {
   const std::string folder = scratch.PathOf("run");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directory(folder);
@@ -148,28 +157,21 @@ RaceRun Start(const RaceOp& op, Swap swap, long k, const test::TempFolder& scrat
   const std::string err = scratch.PathOf("stderr");
   std::filesystem::remove(log);
 
-  std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
-                                       "ASAN_OPTIONS=verify_asan_link_order=0:exitcode=99",
-                                       "UBSAN_OPTIONS=exitcode=99:print_stacktrace=1",
-                                       "QUARNEL_FAULT_CALL=0",
-                                       "QUARNEL_FAULT_LOG=" + log,
-                                       op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
-                                       "QUARNEL_RACE_CALL=" + std::to_string(k),
-                                       "QUARNEL_RACE_PATH=" + folder + "/" + op.raced,
-                                       std::string("QUARNEL_RACE_KIND=") + (swap == Swap::Fifo ? "fifo" : "link"),
-                                       "QUARNEL_RACE_TARGET=" + RaceTarget(swap, folder)};
-  std::vector<std::string> argv{op.probe ? QUARNEL_FAULT_PROBE : QUARNEL_HEX_PROGRAM};
-  for (const std::string& arg : op.args) argv.push_back(arg.front() == '@' ? folder + arg.substr(1) : arg);
-
+  const std::vector<std::string> settings{"QUARNEL_FAULT_CALL=0",
+                                          "QUARNEL_FAULT_LOG=" + log,
+                                          op.probe ? "QUARNEL_FAULT_WAIT_ARM=1" : "QUARNEL_FAULT_WAIT_ARM=0",
+                                          "QUARNEL_RACE_CALL=" + std::to_string(k),
+                                          "QUARNEL_RACE_PATH=" + folder + "/" + op.raced,
+                                          std::string("QUARNEL_RACE_KIND=") + (swap == Swap::Fifo ? "fifo" : "link"),
+                                          "QUARNEL_RACE_TARGET=" + RaceTarget(swap, folder)};
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = test::Spawn(argv, {in, out, errFd}, environment);
+  RaceRun run;
+  run.status = runs.Run(settings, {in, out, errFd}, Watchdog);
   ::close(in);
   ::close(out);
   ::close(errFd);
-  RaceRun run;
-  if (pid > 0) run.status = test::WaitWithin(pid, Watchdog);
   const std::string logged = ReadBytes(log);
   run.raced = logged.find(" race ") != std::string::npos || logged.find(" race\n") != std::string::npos;
   EXPECT_EQ(logged.find("race-not-made"), std::string::npos) << op.name << ": the replacement could not be made";
@@ -192,10 +194,11 @@ TEST_P(OpenRaceTest, AFileReplacedAtItsOpenIsRefusedOrReadSafelyNeverWaitedOn) {
   test::TempFolder scratch{"race"};
   ASSERT_TRUE(scratch.Made());
   const std::string folder = scratch.PathOf("run");
+  test::ForkedRuns runs = Runs(op, folder);
 
   long k = 1;
   for (; k <= MaxOpen; ++k) {
-    const RaceRun run = Start(op, swap, k, scratch);
+    const RaceRun run = Start(op, swap, k, scratch, runs);
     const std::string where = std::string(op.name) + ", " + SwapName(swap) + " before open " + std::to_string(k) +
                               "\n" + run.err;
     ASSERT_TRUE(run.status.has_value()) << "waited on the pipe: " << where;

@@ -77,7 +77,7 @@ class SettingsSaveFailureTest : public ::testing::TestWithParam<FailCase> {
     const std::string log = records_.PathOf("fault.log");
     const std::string err = records_.PathOf("stderr");
     WriteBytes(settings, OldFile);
-    const std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM,
+    const std::vector<std::string> environment{"LD_PRELOAD=" QUARNEL_FAULT_SHIM ":" QUARNEL_LEAK_ROOTS,
                                                "ASAN_OPTIONS=verify_asan_link_order=0",
                                                "QUARNEL_FAULT_CALL=" + std::to_string(c.nth),
                                                std::string("QUARNEL_FAULT_ONLY=") + c.only,

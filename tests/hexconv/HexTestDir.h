@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -20,16 +21,29 @@ class HexTestDir : public ::testing::Test {
 
   // The hex text file for bytes, built the plain way: header, name, lines of pairsPerLine pairs
   // joined by CR CR LF, CR LF after the last, "ZZ".
+  // Written into a text of its final size: the tests build texts of megabytes with it, and the sanitizer
+  // build leaves test code unoptimised, where appending a character at a time is most of their time.
   static std::string ExpectedHexFile(const std::string& bytes, const std::string& name, std::size_t pairsPerLine) {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text = "KVR_Hex1.0\r\n" + name + "\r\n";
+    const std::string head = "KVR_Hex1.0\r\n" + name + "\r\n";
+    const std::size_t breaks = bytes.empty() ? 0 : (bytes.size() - 1) / pairsPerLine;
+    std::string text(head.size() + 2 * bytes.size() + 3 * breaks + 4, '\0');
+    char* out = text.data();
+    out = std::copy(head.begin(), head.end(), out);
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i > 0 && i % pairsPerLine == 0) text += "\r\r\n";
-      auto b = static_cast<unsigned char>(bytes[i]);
-      text += Digits[b >> 4];
-      text += Digits[b & 15];
+      if (i > 0 && i % pairsPerLine == 0) {
+        out[0] = '\r';
+        out[1] = '\r';
+        out[2] = '\n';
+        out += 3;
+      }
+      out[0] = Digits[byte[i] >> 4];
+      out[1] = Digits[byte[i] & 15];
+      out += 2;
     }
-    return text + "\r\nZZ";
+    std::copy_n("\r\nZZ", 4, out);
+    return text;
   }
 
   quarnel::test::TempFolder folder_{"hexconv"};

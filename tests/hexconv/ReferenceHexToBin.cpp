@@ -45,7 +45,7 @@ bool DecodeSlowly(std::string_view text, std::uint8_t* out) {
 class ByteSink {
  public:
   explicit ByteSink(BinaryFileWriter& out)
-      : out_(out), work_(std::make_unique<std::uint8_t[]>(WorkLoad + DataPieceLimit / 2)) {}
+      : out_(out), work_(std::make_unique_for_overwrite<std::uint8_t[]>(WorkLoad + DataPieceLimit / 2)) {}
 
   bool Append(std::string_view piece) {
     std::size_t count = piece.size() / 2;
