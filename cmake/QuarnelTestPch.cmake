@@ -39,6 +39,11 @@ function(quarnel_test_pch_hosts)
 endfunction()
 
 function(quarnel_test_pch target)
+  # A helper program the tests run, without GoogleTest, compiles with other macros than the hosts.
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links MATCHES "GTest::")
+    return()
+  endif()
   quarnel_test_pch_reads_qt(${target} qt)
   if(qt STREQUAL "Widgets")
     target_precompile_headers(${target} REUSE_FROM quarnel_test_qt_pch)
