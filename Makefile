@@ -1,6 +1,9 @@
 # The commands a person types. Each first installs, through scripts/install-deps, what it needs and
 # this machine lacks.
 JOBS ?= $(shell nproc)
+# Test programs run side by side: twice as many as cores, as a good part of a test's time is spent
+# waiting (on the X server, on a child's watchdog, on a window to finish drawing), not computing.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 CHECK_DIR := build/check
@@ -33,7 +36,7 @@ test:
 	@bash scripts/test-budget phase $(ASAN_DIR) install bash scripts/install-deps test
 	@bash scripts/test-budget phase $(ASAN_DIR) format-check bash scripts/format --check
 	@bash scripts/test-budget phase $(ASAN_DIR) configure+build $(MAKE) --no-print-directory asan-build
-	@bash scripts/test-budget phase $(ASAN_DIR) test sh -c 'cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)'; \
+	@bash scripts/test-budget phase $(ASAN_DIR) test sh -c 'cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS)'; \
 	  status=$$?; bash scripts/test-budget report $(ASAN_DIR); exit $$status
 
 # The sanitizer build: programs and tests, no benchmarks (timing sanitized code tells nothing).
@@ -41,9 +44,17 @@ asan:
 	@bash scripts/install-deps test
 	@$(MAKE) --no-print-directory asan-build
 
+# Compiled by clang: its sanitized compile of the test sources takes under half of g++'s time. The
+# builds that ship, and make check, keep g++, so both compilers' warnings are seen. A folder configured
+# with another compiler is configured afresh: CMake itself would start over without this build's options.
+ASAN_CXX ?= clang++
 asan-build:
+	@if [ -f $(ASAN_DIR)/CMakeCache.txt ] && \
+	  ! grep -qx 'CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\{0,1\}$(ASAN_CXX)' $(ASAN_DIR)/CMakeCache.txt; then \
+	  echo "$(ASAN_DIR) was configured with another compiler than $(ASAN_CXX): configuring it afresh"; \
+	  cmake -E rm -rf $(ASAN_DIR)/CMakeCache.txt $(ASAN_DIR)/CMakeFiles; fi
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON \
-	  -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF
+	  -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=$(ASAN_CXX)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # The quick loop: an optimised build without sanitizers, and every test but the real-window ones.
@@ -51,7 +62,7 @@ check:
 	@bash scripts/install-deps test
 	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DQUARNEL_BUILD_BENCH=OFF
 	cmake --build $(CHECK_DIR) -j $(JOBS)
-	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd $(CHECK_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -LE e2e
 
 bench:
 	@bash scripts/install-deps bench

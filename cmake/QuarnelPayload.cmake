@@ -110,6 +110,9 @@ function(quarnel_add_source_payload target_name tool_target)
     VERBATIM)
 
   add_library(${target_name} STATIC "${source}")
+  # The archive is one string literal, far past the 65536 characters the standard asks a compiler to
+  # take; GCC and clang both take it, and clang would say so at -Wpedantic.
+  set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
   target_include_directories(${target_name} PUBLIC "${PROJECT_SOURCE_DIR}")
   set(QUARNEL_PAYLOAD_ZIP "${zip}" PARENT_SCOPE)
 endfunction()

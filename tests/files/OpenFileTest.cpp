@@ -142,11 +142,11 @@ TEST_F(OpenFileTest, EveryWriterRefusesAFifoWithoutAReaderAndAFolder) {
 // so nothing is lost to a full pipe.
 TEST_F(OpenFileTest, AFifoWithAReaderTakesEveryByte) {
   const std::string fifo = PathOf("fifo");
-  const std::size_t total = 1 << 20;  // far more than a pipe holds
+  constexpr std::size_t total = 1 << 20;  // far more than a pipe holds
   const auto outcome = RunInChild([&] {
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     if (reader < 0) return 10;
-    std::thread drain([reader, total] {
+    std::thread drain([reader] {
       std::size_t got = 0;
       char buffer[4096];
       while (got < total) {

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// GCC 12 warns, in a sanitized build, that libstdc++'s own regex compiler may use a std::function
-// uninitialized; the warning is about the library's code, not this file's, and is false.
+// GCC 12 warns, in an optimised build, that libstdc++'s own regex compiler may use a std::function
+// uninitialized; the warning is about the library's code, not this file's, and is false. Clang has
+// no such warning, and would warn of the unknown name.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
