@@ -7,9 +7,9 @@
 # GoogleTest and the standard headers the tests use and one with Qt Widgets besides, and
 # quarnel_test_pch(<target>) has the target's sources read the one that fits instead.
 #
-# GCC takes a precompiled header only when it was made with the same code options (optimisation level,
-# position-independent code) and with every macro it tests defined the same way; otherwise it quietly
-# reads the headers as text and the build is as slow as before. So the hosts are made with the options
+# A compiler takes a precompiled header only when it was made with the same code options (optimisation
+# level, position-independent code) and with every macro it tests defined the same way; otherwise GCC
+# quietly reads the headers as text and the build is as slow as before, and clang stops. So the hosts are made with the options
 # of the folder that calls quarnel_test_pch_hosts(), which the test folders below it share, a target
 # that reads Qt Widgets takes the Qt header (Qt's targets make it position-independent, as the host is),
 # and an unused header is an error (-Werror=invalid-pch), not a slow build. Qt's test header stays out:

@@ -36,10 +36,14 @@ using Iterate = int (*)(Callback, void*);
 // The process that is exiting, once it has come to its exit handlers; 0 until then.
 std::atomic<long> exitingProcess{0};
 
-// Addresses inside the sanitizer runtimes: the modules that hold them are left out.
+// Addresses inside the sanitizer runtimes (GCC's two libraries, or clang's one): the modules that hold
+// them are left out.
 std::uintptr_t runtimes[2] = {0, 0};
 
 bool IsRuntime(const dl_phdr_info* info) {
+  // A runtime linked into the program itself (clang's default without -shared-libasan) shares its
+  // module with the program's own globals, which must stay roots: the program is never left out.
+  if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0') return false;
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_LOAD) continue;
